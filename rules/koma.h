@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+
+#include "square.h"
+
+enum KomaKind : std::uint8_t { OU = 0, HI, KA, KI, GI, KE, KY, FU };
+
+constexpr int kKomaKindCount = 8;
+
+// Display names by kind, unpromoted and promoted; the promoted king and gold have "".
+extern const char* const kKomaNames[kKomaKindCount];
+extern const char* const kNariKomaNames[kKomaKindCount];
+
+// One piece: its kind, square, owner and promotion. It answers the rule questions from its own
+// fields and the destination alone; it never looks at other pieces (the board does that).
+class Koma {
+ public:
+  virtual ~Koma() = default;
+  Koma(const Koma&) = delete;
+  Koma& operator=(const Koma&) = delete;
+
+  KomaKind Kind() const { return kind; }
+  SquareIndex Square() const { return square; }
+  Side Owner() const { return owner; }
+  bool IsPromoted() const { return promoted != 0; }
+
+  void SetSquare(SquareIndex s) { square = s; }
+  void SetOwner(Side side) { owner = side; }
+  // Sets the flag when asked to; never clears it (Unpromote does).
+  void Promote(bool flag) { promoted = flag ? 1 : promoted; }
+  void Unpromote() { promoted = 0; }
+
+  // Never null: the promoted name when promoted, else the base name.
+  const char* Name() const { return promoted ? kNariKomaNames[kind] : kKomaNames[kind]; }
+
+  // Whether the movement pattern reaches `to` (a board square), ignoring other pieces.
+  virtual bool CanMoveTo(SquareIndex to) const = 0;
+  // Whether the piece may stand unpromoted on `to`.
+  virtual bool CanStayUnpromoted(SquareIndex to) const;
+  // Whether the piece is drawn with a small "成" beside its name.
+  virtual bool HasNariMark() const;
+
+  bool IsKingStep(SquareIndex to) const;
+  bool IsGoldStep(SquareIndex to) const;
+  bool IsBeforeLastRank(SquareIndex to) const;
+
+ protected:
+  Koma(KomaKind kind, SquareIndex square, Side owner) : kind(kind), square(square), owner(owner) {}
+
+  // -1 for Sente (toward rank 0), +1 for Gote.
+  int Forward() const { return owner == Sente ? -1 : 1; }
+
+ private:
+  KomaKind kind;
+  SquareIndex square;
+  Side owner;
+  std::uint8_t promoted = 0;
+};
+
+class KomaOU : public Koma {
+ public:
+  KomaOU(SquareIndex square, Side owner) : Koma(OU, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+};
+
+class KomaHI : public Koma {
+ public:
+  KomaHI(SquareIndex square, Side owner) : Koma(HI, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+};
+
+class KomaKA : public Koma {
+ public:
+  KomaKA(SquareIndex square, Side owner) : Koma(KA, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+};
+
+class KomaKI : public Koma {
+ public:
+  KomaKI(SquareIndex square, Side owner) : Koma(KI, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+};
+
+class KomaGI : public Koma {
+ public:
+  KomaGI(SquareIndex square, Side owner) : Koma(GI, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+  bool HasNariMark() const override { return IsPromoted(); }
+};
+
+class KomaKE : public Koma {
+ public:
+  KomaKE(SquareIndex square, Side owner) : Koma(KE, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+  bool CanStayUnpromoted(SquareIndex to) const override;
+  bool HasNariMark() const override { return IsPromoted(); }
+};
+
+class KomaKY : public Koma {
+ public:
+  KomaKY(SquareIndex square, Side owner) : Koma(KY, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+  bool CanStayUnpromoted(SquareIndex to) const override { return IsBeforeLastRank(to); }
+  bool HasNariMark() const override { return IsPromoted(); }
+};
+
+class KomaFU : public Koma {
+ public:
+  KomaFU(SquareIndex square, Side owner) : Koma(FU, square, owner) {}
+  bool CanMoveTo(SquareIndex to) const override;
+  bool CanStayUnpromoted(SquareIndex to) const override { return IsBeforeLastRank(to); }
+};

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <list>
+#include <vector>
+
+#include "koma.h"
+#include "move_koma.h"
+#include "square.h"
+
+// One side's hand, in the order in which it is drawn and indexed.
+class MochiKoma : public std::list<Koma*> {};
+
+// Reorders a hand by ascending kind (OU first, FU last).
+void SortMochiKoma(MochiKoma* hand);
+
+// The whole game: the board, both hands, the move counter and the history.
+// It owns all 40 pieces (created by Init, deleted by Clear) and every move record in the history.
+// Moves, captures, drops and undo only move pointers between its lists, so a Koma pointer stays
+// valid from Init to Clear. Squares outside 0..80 are refused or answered as empty.
+class SgBan {
+ public:
+  SgBan();
+  virtual ~SgBan();
+  SgBan(const SgBan&) = delete;
+  SgBan& operator=(const SgBan&) = delete;
+
+  // Deletes all pieces and move records; Init must follow before the board is read.
+  void Clear();
+  // Sets up the initial position with Sente to move; the hands and history must be empty.
+  void Init();
+  // Places a new piece by its own square and owner, on the board or in a hand.
+  void AddKoma(Koma* koma);
+
+  Koma* KomaAt(SquareIndex square) const;
+  bool IsOccupied(SquareIndex square) const { return KomaAt(square) != nullptr; }
+  // Sente's hand for 0, Gote's for any other value.
+  MochiKoma* Mochi(Side side) { return &mochiKoma[side == Sente ? 0 : 1]; }
+  const MochiKoma* Mochi(Side side) const { return &mochiKoma[side == Sente ? 0 : 1]; }
+  const std::list<Koma*>& BanKoma(Side side) const { return banKoma[side == Sente ? 0 : 1]; }
+  const std::list<MoveKoma*>& History() const { return history; }
+  Side Turn() const { return moveCount % 2 != 0 ? Gote : Sente; }
+  int MoveCount() const { return moveCount; }
+  // True for a piece of the side to move; false for null or an empty square.
+  bool IsTurnKoma(const Koma* koma) const;
+  bool IsTurnKoma(SquareIndex square) const { return IsTurnKoma(KomaAt(square)); }
+
+  // Whether the piece on `from` could promote by moving to `to`.
+  bool IsPromotionMove(SquareIndex from, SquareIndex to) const;
+  // Checks the move of the piece on `from` to `to` for the side to move; changes nothing.
+  MoveCheck CheckMove(SquareIndex from, SquareIndex to) const;
+  // Makes the move when it is legal with this promotion choice; false, with nothing changed,
+  // otherwise. A captured piece goes unpromoted into the mover's hand.
+  bool Move(SquareIndex from, SquareIndex to, bool promote);
+
+  // Whether the hand of the side to move has a piece at this position.
+  bool HasMochiIndex(int index) const;
+  // Drops the piece at this position of the mover's hand onto an empty square where it may
+  // stand unpromoted; false, with nothing changed, otherwise.
+  bool Drop(int index, SquareIndex to);
+  // Position of the first piece of this kind in the mover's hand, or the hand's size.
+  int MochiIndexOfKind(KomaKind kind) const;
+
+  // Takes back the last move; false, with nothing changed, when there is none.
+  bool Undo();
+
+  // Writes the game record. False when the stream failed.
+  bool Save(std::ostream& out) const;
+  // Resets to the initial position and replays the record through Move and Drop, skipping
+  // refused entries. False when the stream failed before every announced entry was read.
+  bool Load(std::istream& in);
+
+ private:
+  using KomaList = std::list<Koma*>;
+
+  void Capture(Koma* captured, KomaList* leaving, MochiKoma* joining);
+  void UndoDrop(Koma* koma, KomaList* ban, MochiKoma* hand);
+  void UndoCapture(Koma* captured, bool wasPromoted, SquareIndex square, MochiKoma* hand,
+                   KomaList* ban);
+
+  std::int32_t moveCount = 0;
+  KomaList banKoma[2];
+  std::vector<Koma*> squares;
+  MochiKoma mochiKoma[2];
+  std::list<MoveKoma*> history;
+};

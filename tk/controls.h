@@ -1,0 +1,142 @@
+#pragma once
+
+// Window half of the toolkit layer: the controls a form is built from. Each wraps one Qt
+// widget, owned by its parent widget (the form or a panel), and offers only what the window
+// code uses. Positions and sizes are in pixels relative to the parent's client area.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "graphics.h"
+
+class QWidget;
+class QImage;
+class TPopupMenu;
+
+// Anything that can send an event.
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag : std::uint8_t {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+};
+using TShiftState = std::uint8_t;
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+
+class TWinParent;
+
+// A control placed on a parent. Its widget is owned by the parent widget.
+class TControl : public TObject {
+ public:
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetBounds(int left, int top, int width, int height);
+  TAlign Align() const { return align; }
+  void SetAlign(TAlign a) { align = a; }
+  QWidget* Widget() const { return widget; }
+
+ protected:
+  explicit TControl(QWidget* widget) : widget(widget) {}
+
+ private:
+  QWidget* widget;
+  TAlign align = alNone;
+};
+
+// Something controls can be placed on: a form or a panel.
+class TWinParent : public TControl {
+ public:
+  // Where child widgets go (the client area).
+  virtual QWidget* ClientWidget() const = 0;
+
+ protected:
+  using TControl::TControl;
+};
+
+// A box that is drawn on through its canvas at any time; what is drawn shows at once. The
+// picture is kept in a backing image, so a repaint of the box shows the last drawing even when
+// no paint handler redraws it. OnPaint runs whenever the box needs painting, before it shows its
+// picture. OnMouseDown reports any button with X and Y in the box's own pixels; a right click
+// then opens the box's popup menu, when it has one, at the mouse position.
+class TPaintBox : public TControl {
+ public:
+  explicit TPaintBox(TWinParent* parent);
+  ~TPaintBox() override;
+
+  TCanvas* Canvas();
+  TPopupMenu* PopupMenu() const { return popupMenu; }
+  void SetPopupMenu(TPopupMenu* menu) { popupMenu = menu; }
+  TNotifyEvent OnPaint;
+  TMouseEvent OnMouseDown;
+
+ private:
+  class BoxWidget;
+  BoxWidget* box;
+  TPopupMenu* popupMenu = nullptr;
+};
+
+// A text label: a caption in a font.
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TWinParent* parent);
+  ~TLabel() override;
+
+  std::string Caption() const;
+  void SetCaption(const std::string& text);  // UTF-8
+  TFont* Font() { return &font; }
+  // Call after changing Font() so the label shows it.
+  void FontChanged();
+
+ private:
+  TFont font;
+};
+
+// The status bar along the bottom of a form. In simple mode it shows one text.
+class TStatusBar : public TControl {
+ public:
+  explicit TStatusBar(TWinParent* parent);
+  ~TStatusBar() override;
+
+  std::string SimpleText() const;
+  void SetSimpleText(const std::string& text);  // UTF-8
+  bool SimplePanel() const { return simplePanel; }
+  void SetSimplePanel(bool on) { simplePanel = on; }
+  bool SizeGrip() const;
+  void SetSizeGrip(bool on);
+
+ private:
+  bool simplePanel = true;
+};
+
+// A raised panel without a caption; controls can be placed on it.
+class TPanel : public TWinParent {
+ public:
+  explicit TPanel(TWinParent* parent);
+  ~TPanel() override;
+  QWidget* ClientWidget() const override { return Widget(); }
+};
+
+// A lowered frame drawn around other controls.
+class TBevel : public TControl {
+ public:
+  explicit TBevel(TWinParent* parent);
+  ~TBevel() override;
+};

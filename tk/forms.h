@@ -1,0 +1,116 @@
+#pragma once
+
+// The form (a top-level window with a menu bar and a client area) and the application object:
+// start-up, the message loop, modal message boxes and the display of an escaping exception.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls.h"
+#include "menus.h"
+
+class QMainWindow;
+
+enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIconFlag : std::uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = std::uint8_t;
+enum TPosition : std::uint8_t { poDesigned, poDefault, poDefaultPosOnly, poScreenCenter };
+
+// A top-level window. It owns the components made through Make; their widgets live in its
+// client area (below the menu bar), positioned in client pixels.
+class TForm : public TWinParent {
+ public:
+  TForm();
+  ~TForm() override;
+
+  // Creates a component that the form owns until it is destroyed.
+  template <class T, class... Args>
+  T* Make(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    components.push_back(std::move(component));
+    return raw;
+  }
+
+  std::string Caption() const;
+  void SetCaption(const std::string& text);  // UTF-8
+  int ClientWidth() const;
+  int ClientHeight() const;
+  void SetClientSize(int width, int height);
+  void SetBorderStyle(TFormBorderStyle style);
+  void SetBorderIcons(TBorderIcons icons);
+  void SetPosition(TPosition position);
+  TFont* Font() { return &font; }
+  void FontChanged();
+  void SetMenu(TMainMenu* menu);
+  void Show();
+  // Closes the window; closing the main form ends the message loop.
+  void Close();
+
+  QWidget* ClientWidget() const override;
+  QMainWindow* Window() const { return window; }
+
+ private:
+  QMainWindow* window;
+  QWidget* client;
+  TFont font;
+  std::vector<std::unique_ptr<TObject>> components;
+};
+
+// The toolkit's exception: what escapes start-up or the message loop is shown to the user.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+constexpr int MB_OK = 0x0;
+constexpr int MB_YESNO = 0x4;
+constexpr int MB_DEFBUTTON1 = 0x0;
+constexpr int MB_DEFBUTTON2 = 0x100;
+constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+class TApplication {
+ public:
+  TApplication();
+  ~TApplication();
+
+  // Starts the windowing system; argc and argv must outlive the application.
+  void Initialize(int& argc, char** argv);
+  // Creates a form of class T and stores it in *ref; the first one becomes the main form.
+  // The application owns its forms.
+  template <class T>
+  void CreateForm(T** ref) {
+    auto form = std::make_unique<T>();
+    *ref = form.get();
+    AddForm(std::move(form));
+  }
+  // Shows the main form and runs the message loop until it closes.
+  void Run();
+  TForm* MainForm() const { return forms.empty() ? nullptr : forms.front().get(); }
+
+  // A modal message box without an icon; answers IDOK, IDYES or IDNO.
+  int MessageBox(const std::string& text, const std::string& caption, int flags);
+  void ShowException(const Exception& e);
+
+  // Test seam: when set, MessageBox asks this instead of showing a box.
+  using MessageBoxHook = std::function<int(const std::string& text, const std::string& caption,
+                                           int flags)>;
+  void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = std::move(hook); }
+
+ private:
+  void AddForm(std::unique_ptr<TForm> form);
+
+  std::vector<std::unique_ptr<TForm>> forms;
+  MessageBoxHook messageBoxHook;
+  struct QtApp;
+  std::unique_ptr<QtApp> app;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "rules/sg_ban.h"
+#include "tk/controls.h"
+#include "tk/graphics.h"
+
+// Drawing of the board and the piece stands into sgFlags' bitmap, and the screen geometry the
+// input code needs. Squares are 32 pixels; the grid starts at (20, 56) in the board box; a hand
+// shows 20 pixels per piece.
+
+constexpr TColor kBanColor = 0x0EAFE4;
+
+extern const char* const kFileLabels[9];
+extern const char* const kRankLabels[9];
+extern const char kNariMark[];
+
+// Pixel to file, rank and hand position; the divisions truncate toward zero, so a result can
+// lie outside the board or the hand, which callers treat as nothing.
+int BanXToFile(int x);
+int BanYToRank(int y);
+int Dai0YToIndex(int x, int y);
+int Dai1YToIndex(int x, int y);
+
+void DrawBan();
+void DrawBanKoma(SgBan& ban);
+void CopyBan(TPaintBox* box);
+void ClearDai();
+// Sorts the side's hand in place before drawing it, so hand positions follow the picture.
+void DrawMochiKoma(SgBan& ban, Side side);
+void CopyDai(TPaintBox* box);
+LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement);
+
+// The turn label ("先手:1手目") and the status text ("先手番です") for the position.
+std::string TurnText(const SgBan& ban);
+const char* TurnStatusText(const SgBan& ban);
