@@ -1,0 +1,107 @@
+// Mouse input on the board and the two piece stands: two clicks make a move or a drop.
+
+#include <cstdio>
+#include <string>
+
+#include "ui/sg_draw.h"
+#include "ui/sg_flags.h"
+#include "ui/sg_main.h"
+
+namespace {
+
+bool OnBoard(int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8; }
+
+}  // namespace
+
+void TSgMainForm::BanMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
+  // Other buttons are left to the context menu.
+  if (button != mbLeft) return;
+  const int file = BanXToFile(x);
+  const int rank = BanYToRank(y);
+  ShowStatusText(StatusBar1, "");
+  if (sgFlags.BanSelected() == 1) {
+    MoveSelected(file, rank);
+  } else if (sgFlags.DaiSelected() != 0) {
+    DropSelected(file, rank);
+  } else {
+    SelectBan(file, rank);
+  }
+}
+
+// The stands take any button.
+void TSgMainForm::Dai0MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+  if (sgBan.Turn() != Sente) return;
+  const int index = Dai0YToIndex(x, y);
+  if (!sgBan.HasMochiIndex(index)) return;
+  sgFlags.SelectDaiIndex(index);
+  Redraw();
+}
+
+void TSgMainForm::Dai1MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
+  if (sgBan.Turn() != Gote) return;
+  const int index = Dai1YToIndex(x, y);
+  if (!sgBan.HasMochiIndex(index)) return;
+  sgFlags.SelectDaiIndex(index);
+  Redraw();
+}
+
+bool TSgMainForm::SelectBan(int x, int y) {
+  if (!OnBoard(x, y)) return false;
+  const SquareIndex square = MakeSquare(x, y);
+  if (sgBan.KomaAt(square) == nullptr) return false;
+  if (!sgBan.IsTurnKoma(square)) return false;
+  sgFlags.SelectBanSquare(square);
+  Redraw();
+  return true;
+}
+
+bool TSgMainForm::AskPromotion(SquareIndex from) {
+  char text[128];
+  std::snprintf(text, sizeof text, "%sは成りますか？", sgBan.KomaAt(from)->Name());
+  return Application->MessageBox(text, "成/不成の選択", MB_YESNO | MB_DEFBUTTON1) == IDYES;
+}
+
+bool TSgMainForm::MoveSelected(int x, int y) {
+  if (!OnBoard(x, y)) return false;
+  if (sgFlags.BanSelected() != 1) return false;
+  const SquareIndex from = sgFlags.SelectedSquare();
+  const SquareIndex to = MakeSquare(x, y);
+  switch (sgBan.CheckMove(from, to)) {
+    case MoveCheck::Illegal: {
+      const Koma* target = sgBan.KomaAt(to);
+      // Clicking another piece of one's own (or the selected one) moves the selection there.
+      if (target == nullptr || target->Owner() != sgBan.KomaAt(from)->Owner()) return false;
+      sgFlags.SelectBanSquare(to);
+      Redraw();
+      return true;
+    }
+    case MoveCheck::NoPromotion:
+      sgBan.Move(from, to, false);
+      break;
+    case MoveCheck::PromotionOptional:
+      sgBan.Move(from, to, AskPromotion(from));
+      break;
+    case MoveCheck::PromotionForced:
+      sgBan.Move(from, to, true);
+      break;
+  }
+  sgFlags.ClearBanSelected();
+  Redraw();
+  return true;
+}
+
+bool TSgMainForm::DropSelected(int x, int y) {
+  if (!OnBoard(x, y)) return false;
+  if (sgFlags.DaiSelected() != 1) return false;
+  const SquareIndex to = MakeSquare(x, y);
+  if (sgBan.Drop(sgFlags.DaiIndex(), to)) {
+    sgFlags.ClearDaiSelected();
+    Redraw();
+    return true;
+  }
+  const Koma* target = sgBan.KomaAt(to);
+  if (target == nullptr || target->Owner() != sgBan.Turn()) return false;
+  sgFlags.SelectBanSquare(to);
+  Redraw();
+  return true;
+}

@@ -1,0 +1,146 @@
+// The form's stored design: every component with its class, place, size, alignment, font and
+// caption, the menus, the dialogs and the event connections. Positions are client pixels;
+// those of the controls on Panel1 are relative to the panel.
+
+#include <memory>
+#include <string>
+
+#include "ui/sg_main.h"
+
+namespace {
+
+constexpr char kGothic[] = "ＭＳ Ｐゴシック";
+
+void SetLabelFont(TLabel* label, int height) {
+  TFont* font = label->Font();
+  font->SetName(kGothic);
+  font->SetHeight(height);
+  font->SetColor(clBlack);
+  font->SetCharset(SHIFTJIS_CHARSET);
+  label->FontChanged();
+}
+
+TMenuItem* AddItem(TMenuItem* parent, const char* caption) {
+  return parent->Add(std::make_unique<TMenuItem>(caption));
+}
+
+}  // namespace
+
+void TSgMainForm::LoadDesign() {
+  // object SgMainForm: TSgMainForm
+  SetCaption("REzo");
+  SetClientSize(539, 385);
+  SetBorderStyle(bsSingle);
+  SetBorderIcons(biSystemMenu | biMinimize);
+  SetPosition(poDefaultPosOnly);
+  Font()->SetName(kGothic);
+  Font()->SetHeight(-12);
+  Font()->SetColor(clWindowText);
+  Font()->SetCharset(SHIFTJIS_CHARSET);
+  Font()->SetStyle(0);
+  FontChanged();
+
+  // object StatusBar1: TStatusBar
+  StatusBar1 = Make<TStatusBar>(this);
+  StatusBar1->SetBounds(0, 361, 539, 24);
+  StatusBar1->SetAlign(alBottom);
+  StatusBar1->SetSimplePanel(true);
+  StatusBar1->SetSizeGrip(false);
+
+  // object Dai1: TPaintBox
+  Dai1 = Make<TPaintBox>(this);
+  Dai1->SetBounds(0, 0, 32, 361);
+  Dai1->SetAlign(alLeft);
+  Dai1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Dai1MouseDown(s, b, sh, x, y);
+  };
+
+  // object Panel1: TPanel
+  Panel1 = Make<TPanel>(this);
+  Panel1->SetBounds(416, 0, 123, 361);
+  Panel1->SetAlign(alRight);
+
+  // object Title: TLabel
+  Title = Make<TLabel>(Panel1);
+  Title->SetBounds(8, 8, 107, 32);
+  Title->SetCaption("REzo");
+  SetLabelFont(Title, -32);
+
+  // object Bevel1: TBevel
+  Bevel1 = Make<TBevel>(Panel1);
+  Bevel1->SetBounds(8, 48, 105, 25);
+
+  // object ModeLabel: TLabel
+  ModeLabel = Make<TLabel>(Panel1);
+  ModeLabel->SetBounds(16, 50, 86, 19);
+  ModeLabel->SetCaption("対局モード");
+  SetLabelFont(ModeLabel, -19);
+
+  // object Bevel2: TBevel
+  Bevel2 = Make<TBevel>(Panel1);
+  Bevel2->SetBounds(8, 80, 105, 25);
+
+  // object TurnLabel: TLabel
+  TurnLabel = Make<TLabel>(Panel1);
+  TurnLabel->SetBounds(16, 84, 89, 16);
+  TurnLabel->SetCaption("手数");
+  SetLabelFont(TurnLabel, -16);
+
+  // object Dai0: TPaintBox
+  Dai0 = Make<TPaintBox>(this);
+  Dai0->SetBounds(384, 0, 32, 361);
+  Dai0->SetAlign(alRight);
+  Dai0->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    Dai0MouseDown(s, b, sh, x, y);
+  };
+
+  // object PopupMenu1: TPopupMenu
+  PopupMenu1 = Make<TPopupMenu>();
+  K1 = AddItem(PopupMenu1->Items(), "一手戻す");
+  K1->OnClick = [this](TObject* s) { K1Click(s); };
+  K2 = AddItem(PopupMenu1->Items(), "投了");
+  K3 = AddItem(PopupMenu1->Items(), "キャンセル");
+  K3->OnClick = [this](TObject* s) { K3Click(s); };
+
+  // object Ban: TPaintBox
+  Ban = Make<TPaintBox>(this);
+  Ban->SetBounds(32, 0, 352, 361);
+  Ban->SetAlign(alClient);
+  Ban->SetPopupMenu(PopupMenu1);
+  Ban->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    BanMouseDown(s, b, sh, x, y);
+  };
+  Ban->OnPaint = [this](TObject* s) { BanPaint(s); };
+
+  // object MainMenu1: TMainMenu
+  MainMenu1 = Make<TMainMenu>();
+  FileF1 = AddItem(MainMenu1->Items(), "ファイル(&F)");
+  KN1 = AddItem(FileF1, "新規(&N)");
+  KN1->OnClick = [this](TObject* s) { KN1Click(s); };
+  K4 = AddItem(FileF1, "開く(&O)");
+  K4->OnClick = [this](TObject* s) { K4Click(s); };
+  KS1 = AddItem(FileF1, "保存(&S)");
+  KS1->OnClick = [this](TObject* s) { KS1Click(s); };
+  N1 = AddItem(FileF1, "-");
+  ExitX1 = AddItem(FileF1, "終了(&X)");
+  ExitX1->OnClick = [this](TObject* s) { ExitX1Click(s); };
+  KR1 = AddItem(MainMenu1->Items(), "実行(&R)");
+  KR2 = AddItem(KR1, "対局(&R)");
+  KB1 = AddItem(KR1, "一手戻す(&B)");
+  KB1->OnClick = [this](TObject* s) { KB1Click(s); };
+  KG1 = AddItem(KR1, "投了(&G)");
+  HelpH1 = AddItem(MainMenu1->Items(), "ヘルプ(&H)");
+  KA1 = AddItem(HelpH1, "バージョン情報(&A)");
+  KA1->OnClick = [this](TObject* s) { KA1Click(s); };
+  SetMenu(MainMenu1);
+
+  // object OpenDialog1: TOpenDialog
+  OpenDialog1 = Make<TOpenDialog>();
+  OpenDialog1->SetFileEditStyle(fsEdit);
+  OpenDialog1->SetFilter("QV軽視|*.kqv");
+
+  // object SaveDialog1: TSaveDialog
+  SaveDialog1 = Make<TSaveDialog>();
+  SaveDialog1->SetFileEditStyle(fsEdit);
+  SaveDialog1->SetFilter("QV形式|*.kqv");
+}
