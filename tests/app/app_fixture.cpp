@@ -1,0 +1,160 @@
+#include "app_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include "tk/dialogs.h"
+#include "ui/sg_flags.h"
+
+QPoint SquarePoint(int file, int rank) { return {276 - 32 * file + 16, 56 + 32 * rank + 16}; }
+QPoint Dai0Point(int index) { return {16, 8 + 20 * index + 10}; }
+QPoint Dai1Point(int index) { return {16, 352 - 20 * index - 10}; }
+
+void StartApplication() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  static int argc = 1;
+  static char name[] = "app_test";
+  static char* argv[] = {name, nullptr};
+  Application->Initialize(argc, argv);
+  TFileDialog::UseToolkitDialogs(true);
+}
+
+void WhenModal(const char* className, std::function<void(QWidget*)> act) {
+  auto* timer = new QTimer(qApp);
+  auto tries = std::make_shared<int>(500);
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, className, act] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal->inherits(className)) {
+      timer->stop();
+      timer->deleteLater();
+      act(modal);
+    } else if (--*tries == 0) {
+      timer->stop();
+      timer->deleteLater();
+      ADD_FAILURE() << "no " << className << " appeared";
+    }
+  });
+  timer->start(10);
+}
+
+void AppTest::SetUpTestSuite() { StartApplication(); }
+
+void AppTest::SetUp() {
+  sgFlags.ClearBanSelected();
+  sgFlags.ClearDaiSelected();
+  form = std::make_unique<TSgMainForm>();
+  Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption,
+                                        int flags) {
+    asked.push_back({text, caption, flags});
+    return answer;
+  });
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+  QApplication::processEvents();
+}
+
+void AppTest::TearDown() {
+  Application->SetMessageBoxHook(nullptr);
+  form.reset();
+  QApplication::processEvents();
+}
+
+void AppTest::Click(TPaintBox* box, QPoint at, Qt::MouseButton button) {
+  QTest::mouseClick(box->Widget(), button, Qt::NoModifier, at);
+}
+
+void AppTest::ClickSquare(int file, int rank, Qt::MouseButton button) {
+  Click(form->Ban, SquarePoint(file, rank), button);
+}
+
+void AppTest::Play(int fromFile, int fromRank, int toFile, int toRank) {
+  ClickSquare(fromFile, fromRank);
+  ClickSquare(toFile, toRank);
+}
+
+namespace {
+
+QAction* FindAction(const QList<QAction*>& actions, const std::string& text) {
+  for (QAction* action : actions) {
+    if (action->text().toStdString() == text) return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void AppTest::ChooseMenu(const std::string& menu, const std::string& item) {
+  QMenuBar* bar = form->Window()->menuBar();
+  QAction* top = FindAction(bar->actions(), menu);
+  ASSERT_NE(top, nullptr) << menu;
+  ASSERT_NE(top->menu(), nullptr) << menu;
+  QAction* action = FindAction(top->menu()->actions(), item);
+  ASSERT_NE(action, nullptr) << item;
+  action->trigger();
+}
+
+std::vector<std::string> AppTest::ChooseContext(QPoint at, const std::string& item) {
+  std::vector<std::string> texts;
+  bool opened = false;
+  auto* timer = new QTimer(qApp);
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    QMenu* menu = form->PopupMenu1->OpenMenu();
+    if (menu == nullptr || !menu->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    opened = true;
+    for (QAction* action : menu->actions()) texts.push_back(action->text().toStdString());
+    QAction* chosen = FindAction(menu->actions(), item);
+    if (chosen == nullptr) {
+      menu->close();
+      return;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                      menu->actionGeometry(chosen).center());
+  });
+  timer->start(10);
+  Click(form->Ban, at, Qt::RightButton);
+  // The menu may run its own loop or return at once; wait until it was handled either way.
+  for (int i = 0; i < 300 && !opened; ++i) QTest::qWait(10);
+  if (!opened) {
+    timer->stop();
+    timer->deleteLater();
+  }
+  QApplication::processEvents();
+  EXPECT_TRUE(opened) << "the context menu did not open";
+  return texts;
+}
+
+void AppTest::AnswerFileDialog(const std::string& path, std::function<void()> after) {
+  WhenModal("QFileDialog", [path, after](QWidget* widget) {
+    auto* dialog = static_cast<QFileDialog*>(widget);
+    if (path.empty()) {
+      dialog->reject();
+    } else {
+      dialog->selectFile(QString::fromStdString(path));
+      dialog->accept();
+    }
+    if (after) after();
+  });
+}
+
+bool AppTest::ShowsWhite(int file, int rank) const {
+  const QImage picture = form->Ban->Widget()->grab().toImage();
+  const int left = 276 - 32 * file;
+  const int top = 56 + 32 * rank;
+  for (int y = top + 1; y < top + 32; ++y) {
+    for (int x = left + 1; x < left + 32; ++x) {
+      if ((picture.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) return true;
+    }
+  }
+  return false;
+}

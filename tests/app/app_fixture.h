@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QPoint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/sg_ban.h"
+#include "ui/sg_main.h"
+
+class QWidget;
+
+// One message box as the program asked for it.
+struct AskedBox {
+  std::string text;
+  std::string caption;
+  int flags = 0;
+};
+
+// Square centres and stand positions in the paint boxes' own pixels.
+QPoint SquarePoint(int file, int rank);
+QPoint Dai0Point(int index);
+QPoint Dai1Point(int index);
+
+// Starts the application object once for the whole test program.
+void StartApplication();
+
+// Runs `act` on the first modal widget of class T that becomes active within a few seconds.
+void WhenModal(const char* className, std::function<void(QWidget*)> act);
+
+// A fresh main window on screen, with the selection cleared and every message box answered
+// by `answer` (and recorded).
+class AppTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite();
+  void SetUp() override;
+  void TearDown() override;
+
+  void Click(TPaintBox* box, QPoint at, Qt::MouseButton button = Qt::LeftButton);
+  void ClickSquare(int file, int rank, Qt::MouseButton button = Qt::LeftButton);
+  // One move by two clicks on the board: from and to as (file, rank).
+  void Play(int fromFile, int fromRank, int toFile, int toRank);
+  // Chooses `item` from the top-level menu `menu` of the menu bar.
+  void ChooseMenu(const std::string& menu, const std::string& item);
+  // Right-clicks the board and chooses `item` from the context menu; returns its item texts.
+  std::vector<std::string> ChooseContext(QPoint at, const std::string& item);
+  // Answers the next file dialog with `path`, or cancels it when `path` is empty; runs `after`
+  // once the dialog was answered, before the command goes on.
+  void AnswerFileDialog(const std::string& path, std::function<void()> after = nullptr);
+
+  std::string Status() const { return form->StatusBar1->SimpleText(); }
+  std::string TurnCaption() const { return form->TurnLabel->Caption(); }
+  const SgBan& Game() const { return form->Game(); }
+  const Koma* At(int file, int rank) const { return Game().KomaAt(MakeSquare(file, rank)); }
+  // Whether the board picture shows white (the highlight) inside the square.
+  bool ShowsWhite(int file, int rank) const;
+
+  std::unique_ptr<TSgMainForm> form;
+  std::vector<AskedBox> asked;
+  int answer = IDYES;
+};
