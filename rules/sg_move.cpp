@@ -20,7 +20,8 @@ bool InZone(SquareIndex s, Side side) { return side == Sente ? s.Code() < 27 : s
 
 bool SgBan::IsPromotionMove(SquareIndex from, SquareIndex to) const {
   const Koma* koma = KomaAt(from);
-  if (koma == nullptr || koma->IsPromoted() || koma->Kind() == OU || koma->Kind() == KI) {
+  if (koma == nullptr || !IsBoardSquare(to) || koma->IsPromoted() || koma->Kind() == OU ||
+      koma->Kind() == KI) {
     return false;
   }
   return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
