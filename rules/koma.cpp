@@ -1,0 +1,91 @@
+#include "koma.h"
+
+#include <cmath>
+#include <cstdlib>
+
+const char* const kKomaNames[kKomaKindCount] = {"玉", "飛", "角", "金", "銀", "桂", "香", "歩"};
+const char* const kNariKomaNames[kKomaKindCount] = {"", "龍", "馬", "", "銀", "桂", "香", "と"};
+
+int SquareDistance(SquareIndex a, SquareIndex b) {
+  const int dx = FileOf(a) - FileOf(b);
+  const int dy = RankOf(a) - RankOf(b);
+  return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+}
+
+namespace {
+
+int Sign(int v) { return (v > 0) - (v < 0); }
+
+}  // namespace
+
+SquareIndex StepToward(SquareIndex from, SquareIndex to) {
+  return MakeSquare(FileOf(from) + Sign(FileOf(to) - FileOf(from)),
+                    RankOf(from) + Sign(RankOf(to) - RankOf(from)));
+}
+
+bool Koma::CanStayUnpromoted(SquareIndex) const { return true; }
+
+bool Koma::HasNariMark() const { return false; }
+
+bool Koma::IsKingStep(SquareIndex to) const { return SquareDistance(square, to) == 1; }
+
+bool Koma::IsGoldStep(SquareIndex to) const {
+  if (!IsKingStep(to)) return false;
+  const int dx = FileOf(to) - FileOf(square);
+  const int dy = RankOf(to) - RankOf(square);
+  return !(std::abs(dx) == 1 && dy == -Forward());
+}
+
+bool Koma::IsBeforeLastRank(SquareIndex to) const {
+  return owner == Sente ? to.Code() >= 9 : to.Code() <= 71;
+}
+
+bool KomaOU::CanMoveTo(SquareIndex to) const { return IsKingStep(to); }
+
+bool KomaKI::CanMoveTo(SquareIndex to) const { return IsGoldStep(to); }
+
+bool KomaGI::CanMoveTo(SquareIndex to) const {
+  if (IsPromoted()) return IsGoldStep(to);
+  if (!IsKingStep(to)) return false;
+  const int dx = FileOf(to) - FileOf(Square());
+  const int dy = RankOf(to) - RankOf(Square());
+  if (dy == 0) return false;              // no sideways step
+  return !(dx == 0 && dy == -Forward());  // no straight step back
+}
+
+bool KomaKE::CanMoveTo(SquareIndex to) const {
+  if (IsPromoted()) return IsGoldStep(to);
+  const int dx = FileOf(to) - FileOf(Square());
+  const int dy = RankOf(to) - RankOf(Square());
+  return std::abs(dx) == 1 && dy == 2 * Forward();
+}
+
+// The knight alone may not stand unpromoted on the two edge files, on top of the last two ranks.
+bool KomaKE::CanStayUnpromoted(SquareIndex to) const {
+  if (FileOf(to) == 0 || FileOf(to) == 8) return false;
+  return Owner() == Sente ? RankOf(to) >= 2 : to.Code() <= 62;
+}
+
+bool KomaKY::CanMoveTo(SquareIndex to) const {
+  if (IsPromoted()) return IsGoldStep(to);
+  if (FileOf(to) != FileOf(Square())) return false;
+  const int dy = RankOf(to) - RankOf(Square());
+  return Owner() == Sente ? dy < 0 : dy > 0;
+}
+
+bool KomaFU::CanMoveTo(SquareIndex to) const {
+  if (IsPromoted()) return IsGoldStep(to);
+  return FileOf(to) == FileOf(Square()) && RankOf(to) - RankOf(Square()) == Forward();
+}
+
+bool KomaHI::CanMoveTo(SquareIndex to) const {
+  if (IsPromoted() && IsKingStep(to)) return true;
+  return FileOf(to) == FileOf(Square()) || RankOf(to) == RankOf(Square());
+}
+
+bool KomaKA::CanMoveTo(SquareIndex to) const {
+  if (IsPromoted() && IsKingStep(to)) return true;
+  const int dx = FileOf(to) - FileOf(Square());
+  const int dy = RankOf(to) - RankOf(Square());
+  return dx == dy || dx == -dy;
+}

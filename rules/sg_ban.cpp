@@ -1,0 +1,108 @@
+#include "sg_ban.h"
+
+#include <algorithm>
+
+SgBan::SgBan() { Init(); }
+
+SgBan::~SgBan() { Clear(); }
+
+void SgBan::Clear() {
+  for (KomaList* list : {&banKoma[0], &banKoma[1], static_cast<KomaList*>(&mochiKoma[0]),
+                         static_cast<KomaList*>(&mochiKoma[1])}) {
+    for (Koma* koma : *list) delete koma;
+    list->clear();
+  }
+  for (MoveKoma* move : history) delete move;
+  history.clear();
+}
+
+namespace {
+
+Koma* NewKoma(KomaKind kind, SquareIndex square, Side owner) {
+  switch (kind) {
+    case OU:
+      return new KomaOU(square, owner);
+    case HI:
+      return new KomaHI(square, owner);
+    case KA:
+      return new KomaKA(square, owner);
+    case KI:
+      return new KomaKI(square, owner);
+    case GI:
+      return new KomaGI(square, owner);
+    case KE:
+      return new KomaKE(square, owner);
+    case KY:
+      return new KomaKY(square, owner);
+    case FU:
+      break;
+  }
+  return new KomaFU(square, owner);
+}
+
+struct Placement {
+  KomaKind kind;
+  int x;
+  int y;
+};
+
+// One side's pieces in the order they are set up; the pawns follow, file 0 to file 8.
+constexpr Placement kSenteSetup[] = {{OU, 4, 8}, {KI, 3, 8}, {KI, 5, 8}, {GI, 2, 8},
+                                     {GI, 6, 8}, {KE, 1, 8}, {KE, 7, 8}, {KY, 0, 8},
+                                     {KY, 8, 8}, {HI, 1, 7}, {KA, 7, 7}};
+constexpr Placement kGoteSetup[] = {{OU, 4, 0}, {KI, 3, 0}, {KI, 5, 0}, {GI, 2, 0},
+                                    {GI, 6, 0}, {KE, 1, 0}, {KE, 7, 0}, {KY, 0, 0},
+                                    {KY, 8, 0}, {HI, 7, 1}, {KA, 1, 1}};
+
+}  // namespace
+
+void SgBan::Init() {
+  moveCount = 0;
+  squares.assign(kSquareCount, nullptr);
+  for (const Placement& p : kSenteSetup) AddKoma(NewKoma(p.kind, MakeSquare(p.x, p.y), Sente));
+  for (int x = 0; x < 9; ++x) AddKoma(new KomaFU(MakeSquare(x, 6), Sente));
+  for (const Placement& p : kGoteSetup) AddKoma(NewKoma(p.kind, MakeSquare(p.x, p.y), Gote));
+  for (int x = 0; x < 9; ++x) AddKoma(new KomaFU(MakeSquare(x, 2), Gote));
+}
+
+void SgBan::AddKoma(Koma* koma) {
+  const int side = koma->Owner() == Sente ? 0 : 1;
+  if (koma->Square() == kInHand) {
+    mochiKoma[side].push_back(koma);
+    return;
+  }
+  squares[koma->Square().Code()] = koma;
+  banKoma[side].push_back(koma);
+}
+
+Koma* SgBan::KomaAt(SquareIndex square) const {
+  return IsBoardSquare(square) ? squares[square.Code()] : nullptr;
+}
+
+bool SgBan::IsTurnKoma(const Koma* koma) const {
+  if (koma == nullptr) return false;
+  return (koma->Owner() == Sente && moveCount % 2 == 0) ||
+         (koma->Owner() == Gote && moveCount % 2 != 0);
+}
+
+bool SgBan::HasMochiIndex(int index) const {
+  return index >= 0 && index < static_cast<int>(Mochi(Turn())->size());
+}
+
+int SgBan::MochiIndexOfKind(KomaKind kind) const {
+  int index = 0;
+  for (const Koma* koma : *Mochi(Turn())) {
+    if (koma->Kind() == kind) return index;
+    ++index;
+  }
+  return index;
+}
+
+void SortMochiKoma(MochiKoma* hand) {
+  if (hand->size() < 2) return;
+  std::vector<Koma*> sorted(hand->begin(), hand->end());
+  hand->clear();
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Koma* a, const Koma* b) { return a->Kind() < b->Kind(); });
+  hand->insert(hand->end(), sorted.begin(), sorted.end());
+}

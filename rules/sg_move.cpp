@@ -1,0 +1,130 @@
+// Board moves, drops and undo: the only code that changes a position after set-up.
+
+#include "sg_ban.h"
+
+#include <iterator>
+
+MoveKoma::MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured)
+    : koma(koma),
+      captured(captured),
+      from(from),
+      to(to),
+      promote(promote ? 1 : 0),
+      capturedPromoted(captured != nullptr && captured->IsPromoted() ? 1 : 0) {}
+
+namespace {
+
+bool InZone(SquareIndex s, Side side) { return side == Sente ? s.Code() < 27 : s.Code() >= 54; }
+
+}  // namespace
+
+bool SgBan::IsPromotionMove(SquareIndex from, SquareIndex to) const {
+  const Koma* koma = KomaAt(from);
+  if (koma == nullptr || !IsBoardSquare(to) || koma->IsPromoted() || koma->Kind() == OU ||
+      koma->Kind() == KI) {
+    return false;
+  }
+  return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
+}
+
+MoveCheck SgBan::CheckMove(SquareIndex from, SquareIndex to) const {
+  const Koma* koma = KomaAt(from);
+  if (!IsTurnKoma(koma) || !IsBoardSquare(to) || !koma->CanMoveTo(to)) {
+    return MoveCheck::Illegal;
+  }
+  const Koma* target = KomaAt(to);
+  if (target != nullptr && target->Owner() == koma->Owner()) return MoveCheck::Illegal;
+  // The knight jumps; every other pattern beyond one step runs along a line, which must be free.
+  if (koma->Kind() != KE && SquareDistance(from, to) != 1) {
+    for (SquareIndex s = StepToward(from, to); s != to; s = StepToward(s, to)) {
+      if (squares[s.Code()] != nullptr) return MoveCheck::Illegal;
+    }
+  }
+  if (!IsPromotionMove(from, to)) return MoveCheck::NoPromotion;
+  return koma->CanStayUnpromoted(to) ? MoveCheck::PromotionOptional : MoveCheck::PromotionForced;
+}
+
+bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
+  const MoveCheck code = CheckMove(from, to);
+  const bool allowed = code == MoveCheck::PromotionOptional ||
+                       (code == MoveCheck::NoPromotion && !promote) ||
+                       (code == MoveCheck::PromotionForced && promote);
+  if (!allowed) return false;
+
+  Koma* koma = squares[from.Code()];
+  Koma* captured = squares[to.Code()];
+  history.push_back(new MoveKoma(from, to, koma, promote, captured));
+  squares[from.Code()] = nullptr;
+  squares[to.Code()] = koma;
+  koma->SetSquare(to);
+  koma->Promote(promote);
+  if (captured != nullptr) {
+    const int mover = koma->Owner() == Sente ? 0 : 1;
+    Capture(captured, &banKoma[1 - mover], &mochiKoma[mover]);
+  }
+  ++moveCount;
+  return true;
+}
+
+void SgBan::Capture(Koma* captured, KomaList* leaving, MochiKoma* joining) {
+  leaving->remove(captured);
+  joining->push_back(captured);
+  captured->Unpromote();
+  captured->SetSquare(kInHand);
+  captured->SetOwner(captured->Owner() == Sente ? Gote : Sente);
+}
+
+bool SgBan::Drop(int index, SquareIndex to) {
+  MochiKoma* hand = Mochi(Turn());
+  if (index < 0 || index >= static_cast<int>(hand->size()) || !IsBoardSquare(to)) return false;
+  const auto it = std::next(hand->begin(), index);
+  Koma* koma = *it;
+  if (squares[to.Code()] != nullptr || !koma->CanStayUnpromoted(to)) return false;
+
+  history.push_back(new MoveKoma(kInHand, to, koma, false, nullptr));
+  hand->erase(it);
+  banKoma[Turn() == Sente ? 0 : 1].push_back(koma);
+  squares[to.Code()] = koma;
+  koma->SetSquare(to);
+  ++moveCount;
+  return true;
+}
+
+bool SgBan::Undo() {
+  if (moveCount == 0) return false;
+  MoveKoma* rec = history.back();
+  history.pop_back();
+  const int mover = moveCount % 2 != 0 ? 0 : 1;
+  const int other = 1 - mover;
+  Koma* koma = rec->MovedKoma();
+  if (rec->From() == kInHand) {
+    UndoDrop(koma, &banKoma[mover], &mochiKoma[mover]);
+  } else {
+    if (rec->Promote()) koma->Unpromote();
+    koma->SetSquare(rec->From());
+    squares[rec->From().Code()] = koma;
+  }
+  UndoCapture(rec->Captured(), rec->CapturedPromoted(), rec->To(), &mochiKoma[mover],
+              &banKoma[other]);
+  squares[rec->To().Code()] = rec->Captured();
+  delete rec;
+  --moveCount;
+  return true;
+}
+
+void SgBan::UndoDrop(Koma* koma, KomaList* ban, MochiKoma* hand) {
+  if (koma == nullptr) return;
+  ban->remove(koma);
+  hand->push_back(koma);
+  koma->SetSquare(kInHand);
+}
+
+void SgBan::UndoCapture(Koma* captured, bool wasPromoted, SquareIndex square, MochiKoma* hand,
+                        KomaList* ban) {
+  if (captured == nullptr) return;
+  hand->remove(captured);
+  ban->push_back(captured);
+  captured->Promote(wasPromoted);
+  captured->SetSquare(square);
+  captured->SetOwner(captured->Owner() == Sente ? Gote : Sente);
+}

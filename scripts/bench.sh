@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in release mode and prints their medians over five repetitions.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DREZO_TESTS=OFF >/dev/null
+cmake --build build-bench -j"$(nproc)"
+export QT_QPA_PLATFORM=offscreen
+for b in build-bench/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" 2>&1 | grep -E 'median|^[A-Z]|---' || true
+done
