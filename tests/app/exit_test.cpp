@@ -1,5 +1,5 @@
 // Exit and the close box end the message loop. The application's main form is created here
-// as the program creates it, so this runs in a program of its own.
+// as the program creates it.
 
 #include <gtest/gtest.h>
 
@@ -39,16 +39,21 @@ QAction* ExitAction() {
   return nullptr;
 }
 
-TEST(ExitTest, ExitItemAndCloseBoxEndTheLoop) {
+// The loop shuts the application down when it ends, so each way out runs in a process of its
+// own (see CMakeLists.txt).
+TEST(ExitTest, ExitItemEndsTheLoop) {
   StartApplication();
   Application->CreateForm(&SgMainForm);
   ASSERT_EQ(Application->MainForm(), SgMainForm);
   QAction* exit = ExitAction();
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(RunUntilClosed([exit] { exit->trigger(); }));
-  EXPECT_FALSE(SgMainForm->Window()->isVisible());
+}
+
+TEST(ExitTest, CloseBoxEndsTheLoop) {
+  StartApplication();
+  Application->CreateForm(&SgMainForm);
   EXPECT_TRUE(RunUntilClosed([] { SgMainForm->Window()->close(); }));
-  EXPECT_FALSE(SgMainForm->Window()->isVisible());
 }
 
 }  // namespace

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program in a private X server: a move, a capture and a drop are
+# played with mouse clicks at the board's pixel positions, screenshots are checked for the
+# pieces and the highlight, and the program is closed from its File menu.
+# Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import).
+set -euo pipefail
+
+rezo=${1:?usage: e2e.sh path/to/rezo}
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+rezo_pid=
+cleanup() {
+  if [[ -n $rezo_pid ]]; then kill "$rezo_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 2' INT TERM
+
+fail() {
+  echo "e2e: FAIL: $*" >&2
+  if [[ -s $work/rezo.log ]]; then sed 's/^/rezo: /' "$work/rezo.log" >&2; fi
+  exit 1
+}
+
+# A free display: the server picks it and writes its number to the descriptor.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" </dev/null \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb reported no display"
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+"$rezo" </dev/null >"$work/rezo.log" 2>&1 &
+rezo_pid=$!
+
+wid=
+for _ in $(seq 100); do
+  wid=$(xdotool search --onlyvisible --name '^REzo$' 2>/dev/null | head -n1 || true)
+  [[ -n $wid ]] && break
+  kill -0 "$rezo_pid" 2>/dev/null || fail "rezo ended before showing its window"
+  sleep 0.1
+done
+[[ -n $wid ]] || fail "no window titled REzo"
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the window
+win_x=$X
+win_y=$Y
+sleep 0.5
+
+# Writes the window's pixels as "x y RRGGBB" lines.
+shot() {
+  local hex='#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]'
+  import -window "$wid" -depth 8 txt:- 2>/dev/null |
+    awk -v hex="$hex" 'NR > 1 { split($1, p, /[,:]/);
+                               if (match($0, hex)) print p[1], p[2], substr($0, RSTART + 1, 6) }' \
+      >"$work/shot"
+}
+
+# The client area's origin inside the window: the first pixel of board colour, row by row, is
+# the inside of Gote's stand at (1, 1) of the client area; the board's own fill at (37, 41)
+# must have the colour too.
+shot
+read -r cx cy < <(awk '$3 == "E4AF0E" { print $1 - 1, $2 - 1; exit }' "$work/shot")
+[[ -n ${cx:-} ]] || fail "no board colour on screen"
+board_pixel=$(awk -v x=$((cx + 37)) -v y=$((cy + 41)) '$1 == x && $2 == y { print $3 }' "$work/shot")
+[[ $board_pixel == E4AF0E ]] || fail "board not where expected (client origin $cx,$cy)"
+echo "e2e: client area at ($cx, $cy) in the window"
+
+# Counts pixels of a kind in a rectangle of the client area: white or dark (piece ink).
+count() {  # kind left top width height
+  awk -v kind="$1" -v l=$((cx + $2)) -v t=$((cy + $3)) -v r=$((cx + $2 + $4)) \
+      -v b=$((cy + $3 + $5)) '
+    $1 >= l && $1 < r && $2 >= t && $2 < b {
+      # Two upper-case hex digits compare as strings like their values.
+      v = $3
+      if (kind == "white" && v == "FFFFFF") n++;
+      if (kind == "dark" && substr(v, 1, 2) < "5A" && substr(v, 3, 2) < "5A" &&
+          substr(v, 5, 2) < "5A") n++;
+    }
+    END { print n + 0 }' "$work/shot"
+}
+# The inside of square (file, rank) in client pixels, without its grid lines.
+square() { echo $((32 + 276 - 32 * $1 + 2)) $((56 + 32 * $2 + 2)) 28 28; }
+ink() { count dark $(square "$1" "$2"); }
+white() { count white $(square "$1" "$2"); }
+
+click() {  # client x, client y
+  xdotool mousemove --sync $((win_x + cx + $1)) $((win_y + cy + $2)) click 1
+  sleep 0.3
+}
+click_square() { click $((32 + 276 - 32 * $1 + 16)) $((56 + 32 * $2 + 16)); }
+play() { click_square "$1" "$2"; click_square "$3" "$4"; }
+
+[[ $(ink 6 6) -gt 20 ]] || fail "no pawn on (6, 6) at the start"
+[[ $(ink 6 5) -eq 0 ]] || fail "(6, 5) is not empty at the start"
+
+# A move: select Sente's pawn (drawn white), then move it.
+click_square 6 6
+shot
+[[ $(white 6 6) -gt 10 ]] || fail "the selected pawn is not highlighted"
+[[ $(white 7 6) -eq 0 ]] || fail "an unselected piece is highlighted"
+click_square 6 5
+shot
+[[ $(ink 6 5) -gt 20 ]] || fail "the pawn did not arrive on (6, 5)"
+[[ $(ink 6 6) -eq 0 ]] || fail "the pawn is still on (6, 6)"
+[[ $(white 6 5) -eq 0 ]] || fail "the moved pawn is still highlighted"
+echo "e2e: move played"
+
+# A capture: Gote's pawn takes Sente's and lands on Gote's stand (left, 0..32).
+play 6 2 6 3
+play 6 5 6 4
+play 6 3 6 4
+shot
+[[ $(ink 6 3) -eq 0 ]] || fail "Gote's pawn did not leave (6, 3)"
+[[ $(ink 6 4) -gt 20 ]] || fail "no piece on (6, 4) after the capture"
+[[ $(count dark 2 333 28 19) -gt 20 ]] || fail "the captured pawn is not on Gote's stand"
+echo "e2e: capture played"
+
+# A drop: Sente moves, then Gote drops the pawn from its stand onto (4, 4).
+play 8 6 8 5
+click 16 342
+shot
+[[ $(count white 2 333 28 19) -gt 10 ]] || fail "the pawn in hand is not highlighted"
+click_square 4 4
+shot
+[[ $(ink 4 4) -gt 20 ]] || fail "the dropped pawn is not on (4, 4)"
+[[ $(count dark 2 333 28 19) -eq 0 ]] || fail "Gote's stand is not empty after the drop"
+echo "e2e: drop played"
+
+# Close from the File menu: its title sits at the left of the menu bar, above the client area.
+xdotool mousemove --sync $((win_x + 20)) $((win_y + cy / 2)) click 1
+sleep 0.5
+xdotool key x
+status=
+for _ in $(seq 100); do
+  if ! kill -0 "$rezo_pid" 2>/dev/null; then
+    wait "$rezo_pid" && status=0 || status=$?
+    break
+  fi
+  sleep 0.1
+done
+rezo_pid_left=$rezo_pid
+rezo_pid=
+[[ -n $status ]] || { kill "$rezo_pid_left" 2>/dev/null; fail "rezo did not end after File > Exit"; }
+[[ $status -eq 0 ]] || fail "rezo ended with exit code $status"
+echo "e2e: closed from the File menu with exit code 0"
