@@ -1,0 +1,163 @@
+// Start-up and click latency of the main window on the offscreen platform.
+//
+// First paint: the benchmark starts itself as a child with REZO_BENCH_FIRST_PAINT set; the
+// child runs the program's start-up and reports on its standard output once the first paint of
+// the board has completed. Only this binary has that hook; the program has none.
+// Click: a mouse-down on the board, from the event to the end of the Redraw it causes.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tk/forms.h"
+#include "ui/sg_flags.h"
+#include "ui/sg_main.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr char kChildFlag[] = "REZO_BENCH_FIRST_PAINT";
+
+// The program's start-up, with a report after the board's first completed paint.
+int RunFirstPaintChild(int argc, char** argv) {
+  try {
+    Application->Initialize(argc, argv);
+    Application->CreateForm(&SgMainForm);
+    TNotifyEvent paint = SgMainForm->Ban->OnPaint;
+    SgMainForm->Ban->OnPaint = [paint](TObject* sender) {
+      paint(sender);
+      // Queued, so it runs once this paint has reached the screen.
+      QTimer::singleShot(0, [] {
+        const char line[] = "painted\n";
+        if (write(STDOUT_FILENO, line, sizeof line - 1) < 0) _exit(2);
+        _exit(0);
+      });
+    };
+    Application->Run();
+  } catch (const Exception&) {
+  }
+  return 1;
+}
+
+// Starts this binary as a first-paint child and waits for its report; the seconds it took, or
+// a negative value when the child failed.
+double TimeFirstPaint() {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kChildFlag) + "=1");
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char self[] = "/proc/self/exe";
+  char* args[] = {self, nullptr};
+
+  const auto start = Clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, envp.data());
+  close(fds[1]);
+  posix_spawn_file_actions_destroy(&actions);
+  char buffer[16] = {};
+  const ssize_t got = spawned == 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+  const auto end = Clock::now();
+  close(fds[0]);
+  int status = 0;
+  if (spawned == 0) waitpid(pid, &status, 0);
+  if (got <= 0 || std::strncmp(buffer, "painted", 7) != 0) return -1;
+  return std::chrono::duration<double>(end - start).count();
+}
+
+void BM_FirstPaint(benchmark::State& state) {
+  for (auto _ : state) {
+    const double seconds = TimeFirstPaint();
+    if (seconds < 0) {
+      state.SkipWithError("the child did not report its first paint");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One shown main window for the click benchmarks; main deletes it before the toolkit ends.
+std::unique_ptr<TSgMainForm> form;
+
+TSgMainForm* ClickForm() {
+  if (!form) {
+    static int argc = 1;
+    static char name[] = "bench_app";
+    static char* argv[] = {name, nullptr};
+    Application->Initialize(argc, argv);
+    form = std::make_unique<TSgMainForm>();
+    form->Show();
+    QTest::qWaitForWindowExposed(form->Window());
+    QApplication::processEvents();
+  }
+  return form.get();
+}
+
+double TimeClick(TSgMainForm* form, QPoint at) {
+  const auto start = Clock::now();
+  QTest::mousePress(form->Ban->Widget(), Qt::LeftButton, Qt::NoModifier, at);
+  const auto end = Clock::now();
+  QTest::mouseRelease(form->Ban->Widget(), Qt::LeftButton, Qt::NoModifier, at);
+  return std::chrono::duration<double>(end - start).count();
+}
+
+constexpr QPoint kPawn{100, 260};   // Sente's pawn on file 6, rank 6
+constexpr QPoint kAhead{100, 228};  // the square in front of it
+
+// Selecting a piece: the first click of a move.
+void BM_ClickSelect(benchmark::State& state) {
+  TSgMainForm* form = ClickForm();
+  for (auto _ : state) {
+    sgFlags.ClearBanSelected();
+    state.SetIterationTime(TimeClick(form, kPawn));
+  }
+  QApplication::processEvents();
+}
+BENCHMARK(BM_ClickSelect)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Making a move: the second click; the move is taken back outside the timing.
+void BM_ClickMove(benchmark::State& state) {
+  TSgMainForm* form = ClickForm();
+  for (auto _ : state) {
+    sgFlags.SelectBanSquare(MakeSquare(6, 6));
+    state.SetIterationTime(TimeClick(form, kAhead));
+    form->K1Click(nullptr);
+  }
+  QApplication::processEvents();
+}
+BENCHMARK(BM_ClickMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (std::getenv(kChildFlag) != nullptr) return RunFirstPaintChild(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  form.reset();
+  return 0;
+}
