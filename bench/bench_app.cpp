@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -110,7 +111,7 @@ TSgMainForm* ClickForm() {
     Application->Initialize(argc, argv);
     form = std::make_unique<TSgMainForm>();
     form->Show();
-    QTest::qWaitForWindowExposed(form->Window());
+    if (!QTest::qWaitForWindowExposed(form->Window())) std::abort();
     QApplication::processEvents();
   }
   return form.get();

@@ -112,6 +112,7 @@ std::vector<std::string> AppTest::ChooseContext(QPoint at, const std::string& it
     timer->stop();
     timer->deleteLater();
     opened = true;
+    statusWhileOpen = Status();
     for (QAction* action : menu->actions()) texts.push_back(action->text().toStdString());
     QAction* chosen = FindAction(menu->actions(), item);
     if (chosen == nullptr) {
@@ -141,14 +142,15 @@ void AppTest::AnswerFileDialog(const std::string& path, std::function<void()> af
       dialog->reject();
     } else {
       dialog->selectFile(QString::fromStdString(path));
-      dialog->accept();
+      static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept
     }
     if (after) after();
   });
 }
 
 bool AppTest::ShowsWhite(int file, int rank) const {
-  const QImage picture = form->Ban->Widget()->grab().toImage();
+  // The box's own picture: grabbing the widget would paint it, and painting redraws.
+  const QImage& picture = *form->Ban->Canvas()->Image();
   const int left = 276 - 32 * file;
   const int top = 56 + 32 * rank;
   for (int y = top + 1; y < top + 32; ++y) {

@@ -46,6 +46,8 @@ class AppTest : public ::testing::Test {
   // Chooses `item` from the top-level menu `menu` of the menu bar.
   void ChooseMenu(const std::string& menu, const std::string& item);
   // Right-clicks the board and chooses `item` from the context menu; returns its item texts.
+  // The status text while the menu was open lands in statusWhileOpen (closing the menu may
+  // repaint the board, which shows whose turn it is).
   std::vector<std::string> ChooseContext(QPoint at, const std::string& item);
   // Answers the next file dialog with `path`, or cancels it when `path` is empty; runs `after`
   // once the dialog was answered, before the command goes on.
@@ -61,4 +63,5 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<TSgMainForm> form;
   std::vector<AskedBox> asked;
   int answer = IDYES;
+  std::string statusWhileOpen;
 };

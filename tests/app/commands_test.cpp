@@ -3,6 +3,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -71,6 +72,17 @@ TEST_F(CommandTest, NewStartsOverAndEmptiesTheStatus) {
   EXPECT_EQ(sgFlags.BanSelected(), 0);
 }
 
+// Drawing on the board shows at once; only a real repaint of the board redraws it and so
+// replaces a message with whose turn it is.
+TEST_F(CommandTest, NewMessageLastsUntilTheBoardIsRepainted) {
+  PlayTwoMoves();
+  ChooseMenu(kFile, "新規(&N)");
+  QTest::qWait(50);
+  EXPECT_EQ(Status(), "");
+  form->Ban->Widget()->repaint();
+  EXPECT_EQ(Status(), "先手番です");
+}
+
 TEST_F(CommandTest, UndoAtTheStartOnlyRedraws) {
   ShowStatusText(form->StatusBar1, "marker");
   ChooseMenu(kRun, "一手戻す(&B)");
@@ -95,12 +107,20 @@ TEST_F(CommandTest, UndoTakesBackACapture) {
   EXPECT_EQ(TurnCaption(), "先手:5手目");
 }
 
-TEST_F(CommandTest, CancelEndsOnlyTheBoardSelection) {
+TEST_F(CommandTest, CancelEndsTheBoardSelectionWithoutRedrawing) {
+  ClickSquare(6, 6);
+  ShowStatusText(form->StatusBar1, "marker");
+  form->K3Click(form->K3);
+  EXPECT_EQ(sgFlags.BanSelected(), 0);
+  EXPECT_TRUE(ShowsWhite(6, 6));  // the highlight stays until the next redraw
+  EXPECT_EQ(Status(), "marker");
+}
+
+TEST_F(CommandTest, AfterCancelTheNextClickIsAFirstClick) {
   ClickSquare(6, 6);
   ChooseContext(SquarePoint(4, 4), "キャンセル");
   EXPECT_EQ(sgFlags.BanSelected(), 0);
-  EXPECT_TRUE(ShowsWhite(6, 6));  // no redraw: the highlight stays on screen
-  ClickSquare(6, 5);  // treated as a first click on an empty square
+  ClickSquare(6, 5);  // would have moved the pawn; an empty square is ignored now
   EXPECT_EQ(Game().MoveCount(), 0);
   EXPECT_EQ(Status(), "");
 }
@@ -207,12 +227,14 @@ TEST_F(CommandTest, SavedGameOpensAgain) {
 
 TEST_F(CommandTest, CancelledDialogsChangeNothing) {
   PlayTwoMoves();
+  QApplication::processEvents();
   ShowStatusText(form->StatusBar1, "marker");
   Open("");
+  EXPECT_EQ(Status(), "marker");
   Save("");
+  EXPECT_NE(Status(), "棋譜を保存しました");
   EXPECT_EQ(Game().MoveCount(), 2);
   EXPECT_EQ(form->Caption(), "REzo");
-  EXPECT_EQ(Status(), "marker");
   EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
