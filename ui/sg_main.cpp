@@ -28,8 +28,8 @@ bool WriteFileSafely(const std::string& path, const std::string& data) {
   // commit() alone is not trusted: it has been seen to succeed after writes failed on a full
   // disk, so every step is checked and the temporary file is dropped on the first failure.
   const auto size = static_cast<qint64>(data.size());
-  const bool written = file.write(data.data(), size) == size && file.flush() &&
-                       file.error() == QFileDevice::NoError;
+  const bool written =
+      file.write(data.data(), size) == size && file.flush() && file.error() == QFileDevice::NoError;
   if (!written) {
     file.cancelWriting();
     return false;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,13 +18,28 @@ QPoint SquarePoint(int file, int rank) { return {276 - 32 * file + 16, 56 + 32 *
 QPoint Dai0Point(int index) { return {16, 8 + 20 * index + 10}; }
 QPoint Dai1Point(int index) { return {16, 352 - 20 * index - 10}; }
 
+namespace {
+
+int argc = 1;
+char name[] = "app_test";
+char* argv[] = {name, nullptr};
+// Made here rather than by Initialize, so that it goes when the tests end, not during static
+// termination.
+std::unique_ptr<QApplication> qtApp;
+
+class QtAppEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { qtApp.reset(); }
+};
+
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+
+}  // namespace
+
 void StartApplication() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  static int argc = 1;
-  static char name[] = "app_test";
-  static char* argv[] = {name, nullptr};
+  if (qtApp) return;
+  qtApp = std::make_unique<QApplication>(argc, argv);
   Application->Initialize(argc, argv);
   TFileDialog::UseToolkitDialogs(true);
 }
@@ -52,11 +68,11 @@ void AppTest::SetUp() {
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
   form = std::make_unique<TSgMainForm>();
-  Application->SetMessageBoxHook([this](const std::string& text, const std::string& caption,
-                                        int flags) {
-    asked.push_back({text, caption, flags});
-    return answer;
-  });
+  Application->SetMessageBoxHook(
+      [this](const std::string& text, const std::string& caption, int flags) {
+        asked.push_back({text, caption, flags});
+        return answer;
+      });
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
   QApplication::processEvents();
@@ -119,8 +135,7 @@ std::vector<std::string> AppTest::ChooseContext(QPoint at, const std::string& it
       menu->close();
       return;
     }
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
-                      menu->actionGeometry(chosen).center());
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(chosen).center());
   });
   timer->start(10);
   Click(form->Ban, at, Qt::RightButton);
@@ -141,8 +156,15 @@ void AppTest::AnswerFileDialog(const std::string& path, std::function<void()> af
     if (path.empty()) {
       dialog->reject();
     } else {
-      dialog->selectFile(QString::fromStdString(path));
+      // Typed into the name box: selectFile() leaves the box alone while it has the focus.
+      auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      edit->setText(QString::fromStdString(path));
       static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the file dialog refused " << path;
+        dialog->reject();
+      }
     }
     if (after) after();
   });

@@ -95,7 +95,7 @@ TEST_F(CommandTest, UndoTakesBackACapture) {
   Play(8, 2, 8, 3);
   Play(6, 5, 6, 4);
   Play(6, 2, 6, 3);
-  Play(6, 4, 6, 3);  // Sente takes Gote's pawn
+  Play(6, 4, 6, 3);   // Sente takes Gote's pawn
   ClickSquare(6, 0);  // Gote selects a silver
   ChooseMenu(kRun, "一手戻す(&B)");
   ASSERT_NE(At(6, 3), nullptr);

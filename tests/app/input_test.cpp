@@ -82,10 +82,8 @@ TEST_F(InputTest, IgnoredFirstClicksOnlyEmptyTheStatus) {
     QPoint at;
   };
   const Row rows[] = {
-      {"empty square", SquarePoint(4, 4)},
-      {"opponent's piece", SquarePoint(4, 0)},
-      {"above the grid", {100, 10}},
-      {"right of the grid", {340, 260}},
+      {"empty square", SquarePoint(4, 4)}, {"opponent's piece", SquarePoint(4, 0)},
+      {"above the grid", {100, 10}},       {"right of the grid", {340, 260}},
       {"below the grid", {100, 350}},
   };
   for (const Row& row : rows) {
