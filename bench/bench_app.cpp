@@ -100,7 +100,9 @@ void BM_FirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// One shown main window for the click benchmarks; main deletes it before the toolkit ends.
+// One shown main window for the click benchmarks. The Qt application is made here, not by
+// Initialize, so that main can end both before static termination.
+std::unique_ptr<QApplication> qtApp;
 std::unique_ptr<TSgMainForm> form;
 
 TSgMainForm* ClickForm() {
@@ -108,6 +110,7 @@ TSgMainForm* ClickForm() {
     static int argc = 1;
     static char name[] = "bench_app";
     static char* argv[] = {name, nullptr};
+    qtApp = std::make_unique<QApplication>(argc, argv);
     Application->Initialize(argc, argv);
     form = std::make_unique<TSgMainForm>();
     form->Show();
@@ -160,5 +163,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   form.reset();
+  qtApp.reset();
   return 0;
 }
