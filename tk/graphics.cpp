@@ -144,9 +144,12 @@ Span Clip(const QImage& image, int l, int t, int r, int b) {
 void FillArea(QImage* image, int l, int t, int r, int b, std::uint32_t argb) {
   if (!image || image->isNull()) return;
   const Span s = Clip(*image, l, t, r, b);
+  if (s.right <= s.left) return;
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
   for (int y = s.top; y < s.bottom; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
-    std::fill(row + s.left, row + std::max(s.left, s.right), argb);
+    auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+    std::fill(row + s.left, row + s.right, argb);
   }
 }
 
