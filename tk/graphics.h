@@ -76,6 +76,8 @@ using HFONT = FontObject*;
 
 HFONT CreateFontIndirectA(const LOGFONTA* record);
 void DeleteObject(HFONT font);
+// How many created fonts have not been deleted yet (lets tests see that none leaks).
+int LiveFontObjects();
 
 // The Qt face name that a requested face is drawn with.
 std::string MapFaceName(const std::string& face);
@@ -194,6 +196,10 @@ class TBitmap {
   bool SaveToPng(const std::string& path) const;
 
  private:
+  void Resize(int w, int h);
+
   std::unique_ptr<QImage> image;
   TCanvas canvas;
+  int width = 0;  // kept apart from the image: an image with one side 0 forgets the other
+  int height = 0;
 };

@@ -1,4 +1,5 @@
-// Forms, menus, message boxes and file dialogs, driven headlessly.
+// Forms, menus, message boxes and file dialogs, driven headlessly (one QApplication for all
+// tests comes from qt_app_env.cpp).
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,6 @@
 #include "tk/menus.h"
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app = std::make_unique<QApplication>(argc, argv); }
-  void TearDown() override { app.reset(); }
-
- private:
-  int argc = 1;
-  char name[8] = "tk_test";
-  char* argv[2] = {name, nullptr};
-  std::unique_ptr<QApplication> app;
-};
-
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // While alive, polls the running event loop until `find` yields a widget, then hands it to
 // `act`. Whatever is still modal a little later is rejected and counted as a leftover, so a test
