@@ -38,7 +38,8 @@ using TMouseEvent =
 
 class TWinParent;
 
-// A control placed on a parent. Its widget is owned by the parent widget.
+// A control placed on a parent. Its widget is owned by the parent widget. A form deletes its
+// window, and so every widget, before the control objects: their destructors must not touch it.
 class TControl : public TObject {
  public:
   TControl(const TControl&) = delete;
