@@ -26,11 +26,15 @@ bool LoadText(SgBan* ban, const std::string& text) {
   return ban->Load(in);
 }
 
-// A record as the writer lays it out: header, count, one CR LF line per entry.
-std::string Record(const std::vector<std::string>& entries) {
-  std::string text = "# \r\n" + std::to_string(entries.size()) + "\r\n";
+// A record as the writer lays it out (header, count, one CR LF line per entry), with any count.
+std::string WithEntries(const std::string& count, const std::vector<std::string>& entries) {
+  std::string text = "# \r\n" + count + "\r\n";
   for (const std::string& entry : entries) text += entry + "\r\n";
   return text;
+}
+
+std::string Record(const std::vector<std::string>& entries) {
+  return WithEntries(std::to_string(entries.size()), entries);
 }
 
 const std::vector<std::string> kWorkedExample = {
@@ -203,12 +207,6 @@ struct HostileCase {
 
 // Sente holds Gote's bishop after these four entries and is to move.
 const std::vector<std::string> kSenteHoldsBishop(kWorkedExample.begin(), kWorkedExample.end() - 1);
-
-std::string WithEntries(const std::string& count, const std::vector<std::string>& entries) {
-  std::string text = "# \r\n" + count + "\r\n";
-  for (const std::string& entry : entries) text += entry + "\r\n";
-  return text;
-}
 
 std::vector<std::string> Plus(std::vector<std::string> entries, const std::string& more) {
   entries.push_back(more);
