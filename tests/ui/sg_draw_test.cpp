@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "tk/forms.h"
 #include "ui/sg_flags.h"
 
 namespace {
@@ -311,6 +312,32 @@ TEST_F(DrawTest, HandSelectionIsWhiteOnlyOnTheMoversStand) {
       }
     }
   }
+}
+
+// The board box is a row shorter than the bitmap and a stand box a row taller than its strip:
+// the copies fill what they cover and leave the stand's bottom row alone.
+TEST_F(DrawTest, CopiesReachThePaintBoxesPixelForPixel) {
+  TForm form;
+  TPaintBox* banBox = form.Make<TPaintBox>(&form);
+  banBox->SetBounds(40, 0, 352, 361);
+  TPaintBox* daiBox = form.Make<TPaintBox>(&form);
+  daiBox->SetBounds(0, 0, 32, 361);
+  daiBox->Canvas()->Brush()->SetColor(kMarker);
+  daiBox->Canvas()->FillRect(Rect(0, 0, 32, 361));
+  ASSERT_EQ(daiBox->Canvas()->Image()->size(), QSize(32, 361));
+
+  SgBan ban;
+  AddTestKoma(&ban, KA, kInHand, Sente, false);
+  DrawBan();
+  DrawBanKoma(ban);
+  CopyBan(banBox);
+  EXPECT_EQ(banBox->Canvas()->Image()->copy(0, 0, 352, 361), BitmapImage().copy(0, 0, 352, 361));
+  ClearDai();
+  DrawMochiKoma(ban, Sente);
+  CopyDai(daiBox);
+  const QImage& dai = *daiBox->Canvas()->Image();
+  EXPECT_EQ(dai.copy(kDaiStrip), BitmapImage().copy(kDaiStrip));
+  EXPECT_TRUE(InkBox(dai, QRect(0, 360, 32, 1), kMarker).isEmpty());
 }
 
 TEST(TurnText, FollowsTheSideToMoveAndTheMoveNumber) {
