@@ -314,6 +314,26 @@ TEST_F(DrawTest, HandSelectionIsWhiteOnlyOnTheMoversStand) {
   }
 }
 
+// Every piece gets a new font; the canvas keeps only the last one.
+TEST_F(DrawTest, RedrawsLeakNoFonts) {
+  SgBan ban;
+  ASSERT_TRUE(PlayMiddleGame(&ban));
+  auto redraw = [&ban] {
+    DrawBan();
+    DrawBanKoma(ban);
+    ClearDai();
+    DrawMochiKoma(ban, Sente);
+    ClearDai();
+    DrawMochiKoma(ban, Gote);
+  };
+  redraw();
+  const int live = LiveFontObjects();
+  for (int i = 0; i < 3; ++i) redraw();
+  EXPECT_EQ(LiveFontObjects(), live);
+  DrawBan();
+  EXPECT_EQ(LiveFontObjects(), live - 1);
+}
+
 // The board box is a row shorter than the bitmap and a stand box a row taller than its strip:
 // the copies fill what they cover and leave the stand's bottom row alone.
 TEST_F(DrawTest, CopiesReachThePaintBoxesPixelForPixel) {
