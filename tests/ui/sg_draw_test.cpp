@@ -67,13 +67,15 @@ TEST_F(DrawTest, BoardRectangleAndGridLines) {
   }
 }
 
+// A label's light box starts at its point; its black glyph stays on it.
 void ExpectLabelAt(const QRect& region, int x, int y) {
-  const QRect box = InkBox(BitmapImage(), region, clBtnFace);
+  const QRect box = ColorBox(BitmapImage(), region, cl3DLight);
   EXPECT_EQ(box.topLeft(), QPoint(x, y));
   EXPECT_GE(box.height(), 10);
   EXPECT_LE(box.height(), 16);
-  EXPECT_FALSE(ColorBox(BitmapImage(), box, cl3DLight).isEmpty());
-  EXPECT_FALSE(ColorBox(BitmapImage(), box, clBlack).isEmpty());
+  const QRect ink = ColorBox(BitmapImage(), region, clBlack);
+  EXPECT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink));
 }
 
 TEST_F(DrawTest, LabelBoxesStandAtTheirPoints) {
