@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,20 @@ std::vector<Candidate> Candidates(const SgBan& ban) {
   return out;
 }
 
+// Tries one random drop that the rules refuse (occupied square, or one where the piece may not
+// stand), if the random pick is one.
+void ExpectRefusedDropChangesNothing(SgBan& ban, std::mt19937& rng) {
+  const MochiKoma* hand = ban.Mochi(ban.Turn());
+  if (hand->empty()) return;
+  const int index = std::uniform_int_distribution<int>(0, hand->size() - 1)(rng);
+  const SquareIndex to(std::uniform_int_distribution<int>(0, kSquareCount - 1)(rng));
+  const Koma* koma = *std::next(hand->begin(), index);
+  if (!ban.IsOccupied(to) && koma->CanStayUnpromoted(to)) return;
+  const std::string before = DescribeBan(ban);
+  EXPECT_FALSE(ban.Drop(index, to)) << "index " << index << " to " << to.Code();
+  EXPECT_EQ(DescribeBan(ban), before);
+}
+
 TEST(RandomPlay, InvariantsHoldAndUndoRestoresEveryStep) {
   constexpr int kPlies = 3000;
   std::mt19937 rng(20261220);
@@ -48,6 +63,7 @@ TEST(RandomPlay, InvariantsHoldAndUndoRestoresEveryStep) {
   int captures = 0, promotions = 0, drops = 0;
 
   for (int ply = 0; ply < kPlies; ++ply) {
+    ExpectRefusedDropChangesNothing(ban, rng);
     const std::vector<Candidate> candidates = Candidates(ban);
     ASSERT_FALSE(candidates.empty()) << "ply " << ply;
     const Candidate c =
