@@ -45,7 +45,7 @@ void BM_Save(benchmark::State& state) {
   for (auto _ : state) {
     std::ostringstream out;
     if (!ban.Save(out)) state.SkipWithError("save failed");
-    benchmark::DoNotOptimize(out.str().size());
+    benchmark::DoNotOptimize(out);
   }
   state.SetItemsProcessed(state.iterations() * entries);
 }

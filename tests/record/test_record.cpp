@@ -26,11 +26,15 @@ bool LoadText(SgBan* ban, const std::string& text) {
   return ban->Load(in);
 }
 
-// A record as the writer lays it out: header, count, one CR LF line per entry.
-std::string Record(const std::vector<std::string>& entries) {
-  std::string text = "# \r\n" + std::to_string(entries.size()) + "\r\n";
+// A record as the writer lays it out (header, count, one CR LF line per entry), with any count.
+std::string WithEntries(const std::string& count, const std::vector<std::string>& entries) {
+  std::string text = "# \r\n" + count + "\r\n";
   for (const std::string& entry : entries) text += entry + "\r\n";
   return text;
+}
+
+std::string Record(const std::vector<std::string>& entries) {
+  return WithEntries(std::to_string(entries.size()), entries);
 }
 
 const std::vector<std::string> kWorkedExample = {
@@ -69,7 +73,8 @@ TEST(RecordSave, UndoingEveryMoveSavesAnEmptyRecord) {
 TEST(RecordSave, WritesTheWorkedExampleByteForByte) {
   SgBan ban;
   PlayWorkedExample(&ban);
-  EXPECT_EQ(SaveText(ban), "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n");
+  EXPECT_EQ(SaveText(ban),
+            "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n");
 }
 
 TEST(RecordLoad, WorkedExampleGivesTheStatedPosition) {
@@ -162,8 +167,8 @@ TEST(RecordLoad, IllegalThirdEntryIsSkippedAndTheSameSideTriesTheFourth) {
   SgBan ban;
   // The third entry moves Gote's king while Sente is to move; the fourth is Sente's gold and
   // the fifth Gote's gold.
-  EXPECT_TRUE(LoadText(
-      &ban, Record({"6 6 6 5 0", "2 2 2 3 0", "4 0 4 1 0", "5 8 5 7 0", "3 0 3 1 0"})));
+  EXPECT_TRUE(
+      LoadText(&ban, Record({"6 6 6 5 0", "2 2 2 3 0", "4 0 4 1 0", "5 8 5 7 0", "3 0 3 1 0"})));
   EXPECT_EQ(ban.MoveCount(), 4);
   ExpectPiece(ban, Sq(4, 0), OU, Gote);
   ExpectPiece(ban, Sq(5, 7), KI, Sente);
@@ -203,12 +208,6 @@ struct HostileCase {
 // Sente holds Gote's bishop after these four entries and is to move.
 const std::vector<std::string> kSenteHoldsBishop(kWorkedExample.begin(), kWorkedExample.end() - 1);
 
-std::string WithEntries(const std::string& count, const std::vector<std::string>& entries) {
-  std::string text = "# \r\n" + count + "\r\n";
-  for (const std::string& entry : entries) text += entry + "\r\n";
-  return text;
-}
-
 std::vector<std::string> Plus(std::vector<std::string> entries, const std::string& more) {
   entries.push_back(more);
   return entries;
@@ -217,6 +216,7 @@ std::vector<std::string> Plus(std::vector<std::string> entries, const std::strin
 std::vector<HostileCase> HostileCases() {
   using namespace std::string_literals;
   const std::string w = "6 6 6 5 0";
+  const std::string w2 = "2 6 2 5 0";
   const std::vector<std::string> one = {w};
   const std::vector<std::string> hold = kSenteHoldsBishop;
   return {
@@ -226,17 +226,19 @@ std::vector<HostileCase> HostileCases() {
       {"truncated entry", "# \r\n2\r\n6 6 6 5 0\r\n2 2 2", false, one},
       {"letters in an entry", "# \r\n2\r\n6 6 6 5 0\r\n2 x 2 3 0\r\n2 2 2 3 0\r\n", false, one},
       {"letters as count", "# \r\nfive\r\n6 6 6 5 0\r\n", false, {}},
-      {"number too big for int", WithEntries("2", {w, "99999999999999999999 2 2 3 0"}), false,
-       one},
+      {"number too big for int", WithEntries("2", {w, "99999999999999999999 2 2 3 0"}), false, one},
       {"count too big for int", WithEntries("99999999999", {w}), false, {}},
-      {"huge count, few entries", WithEntries("2147483647", {w, "2 2 2 3 0"}), false,
+      {"huge count, few entries",
+       WithEntries("2147483647", {w, "2 2 2 3 0"}),
+       false,
        {w, "2 2 2 3 0"}},
       {"more entries than announced", WithEntries("1", {w, "2 2 2 3 0"}), true, one},
-      {"from file aliasing a square", WithEntries("2", {"15 5 6 5 0", w}), true, one},
-      {"from rank aliasing a square", WithEntries("2", {"-3 7 6 5 0", w}), true, one},
-      {"to file aliasing a square", WithEntries("2", {"6 6 -3 6 0", w}), true, one},
-      {"to rank out of range", WithEntries("2", {"6 6 6 -1 0", w}), true, one},
-      {"far out of range", WithEntries("2", {"2000000000 -2000000000 77 300 5", w}), true, one},
+      // Each bad entry would alias the move 6 6 6 5 0 if taken; the next one is Sente's.
+      {"from file aliasing a square", WithEntries("2", {"15 5 6 5 0", w2}), true, {w2}},
+      {"from rank aliasing a square", WithEntries("2", {"-3 7 6 5 0", w2}), true, {w2}},
+      {"to file aliasing a square", WithEntries("2", {"6 6 -3 6 0", w2}), true, {w2}},
+      {"to rank aliasing a square", WithEntries("2", {"6 6 15 4 0", w2}), true, {w2}},
+      {"far out of range", WithEntries("2", {"2000000000 -2000000000 77 300 5", w2}), true, {w2}},
       {"drop kind wrapping to bishop", WithEntries("5", Plus(hold, "9 258 3 4 0")), true, hold},
       {"drop kind negative", WithEntries("5", Plus(hold, "9 -254 3 4 0")), true, hold},
       {"drop kind out of range then valid",
@@ -251,7 +253,9 @@ std::vector<HostileCase> HostileCases() {
       {"LF line ends", "# \n5\n6 6 6 5 0\n2 2 2 3 0\n7 7 1 1 1\n2 0 1 1 0\n9 2 3 4 0\n", true,
        kWorkedExample},
       {"one line", "# 5 6 6 6 5 0 2 2 2 3 0 7 7 1 1 1 2 0 1 1 0 9 2 3 4 0", true, kWorkedExample},
-      {"tabs and blank lines", "#\t\r\n\r\n2\t6 6\t6 5 0\n\n\r\n 2 2 2 3 0", true,
+      {"tabs and blank lines",
+       "#\t\r\n\r\n2\t6 6\t6 5 0\n\n\r\n 2 2 2 3 0",
+       true,
        {w, "2 2 2 3 0"}},
   };
 }
