@@ -85,7 +85,7 @@ std::string MapUncached(const std::string& face) {
 }
 
 // What a font is drawn from, whether described by fields or by a font record.
-struct FontSpec {
+struct FontDesc {
   std::string face;
   int height;
   int weight;
@@ -94,16 +94,16 @@ struct FontSpec {
   bool strikeOut;
 
   auto Key() const { return std::tie(face, height, weight, italic, underline, strikeOut); }
-  bool operator<(const FontSpec& o) const { return Key() < o.Key(); }
+  bool operator<(const FontDesc& o) const { return Key() < o.Key(); }
 };
 
-QFont BaseFont(const FontSpec& spec, int pixelSize) {
-  QFont font(QString::fromUtf8(MapFaceName(spec.face).c_str()));
+QFont BaseFont(const FontDesc& desc, int pixelSize) {
+  QFont font(QString::fromUtf8(MapFaceName(desc.face).c_str()));
   font.setPixelSize(std::max(1, pixelSize));
-  font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+  font.setWeight(desc.weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setItalic(desc.italic);
+  font.setUnderline(desc.underline);
+  font.setStrikeOut(desc.strikeOut);
   font.setStyleStrategy(QFont::NoAntialias);
   font.setKerning(false);
   return font;
@@ -115,21 +115,22 @@ int CellHeight(const QFont& font) {
 }
 
 // The largest pixel size whose character cell (ascent + descent) is not above `cell`.
-int PixelSizeForCell(const FontSpec& spec, int cell) {
+int PixelSizeForCell(const FontDesc& desc, int cell) {
   int size = cell;
-  while (size > 1 && CellHeight(BaseFont(spec, size)) > cell) --size;
+  while (size > 1 && CellHeight(BaseFont(desc, size)) > cell) --size;
   return size;
 }
 
-// Building a font and measuring its cell asks the font database, so each spec is resolved once.
-const QFont& ResolveFont(const FontSpec& spec) {
-  static std::map<FontSpec, QFont> cache;
-  auto it = cache.find(spec);
+// Building a font and measuring its cell asks the font database, so each description is resolved
+// once.
+const QFont& ResolveFont(const FontDesc& desc) {
+  static std::map<FontDesc, QFont> cache;
+  auto it = cache.find(desc);
   if (it != cache.end()) return it->second;
   int pixels = 12;
-  if (spec.height < 0) pixels = -spec.height;
-  if (spec.height > 0) pixels = PixelSizeForCell(spec, spec.height);
-  return cache.emplace(spec, BaseFont(spec, pixels)).first->second;
+  if (desc.height < 0) pixels = -desc.height;
+  if (desc.height > 0) pixels = PixelSizeForCell(desc, desc.height);
+  return cache.emplace(desc, BaseFont(desc, pixels)).first->second;
 }
 
 // Pixel rows of a 32-bit image, clipped to it.
@@ -144,9 +145,12 @@ Span Clip(const QImage& image, int l, int t, int r, int b) {
 void FillArea(QImage* image, int l, int t, int r, int b, std::uint32_t argb) {
   if (!image || image->isNull()) return;
   const Span s = Clip(*image, l, t, r, b);
+  if (s.right <= s.left) return;
+  uchar* bits = image->bits();
+  const qsizetype stride = image->bytesPerLine();
   for (int y = s.top; y < s.bottom; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(image->scanLine(y));
-    std::fill(row + s.left, row + std::max(s.left, s.right), argb);
+    auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride);
+    std::fill(row + s.left, row + s.right, argb);
   }
 }
 
