@@ -2,6 +2,7 @@
 
 #include "sg_ban.h"
 
+#include <algorithm>
 #include <iterator>
 
 MoveKoma::MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured)
@@ -13,6 +14,13 @@ MoveKoma::MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, K
       capturedPromoted(captured != nullptr && captured->IsPromoted() ? 1 : 0) {}
 
 namespace {
+
+// Moves a piece's node to the back of another list: no allocation, and the walk stops at the
+// piece.
+void MoveNode(Koma* koma, std::list<Koma*>* from, std::list<Koma*>* to) {
+  const auto it = std::find(from->begin(), from->end(), koma);
+  if (it != from->end()) to->splice(to->end(), *from, it);
+}
 
 bool InZone(SquareIndex s, Side side) { return side == Sente ? s.Code() < 27 : s.Code() >= 54; }
 
@@ -67,8 +75,7 @@ bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
 }
 
 void SgBan::Capture(Koma* captured, KomaList* leaving, MochiKoma* joining) {
-  leaving->remove(captured);
-  joining->push_back(captured);
+  MoveNode(captured, leaving, joining);
   captured->Unpromote();
   captured->SetSquare(kInHand);
   captured->SetOwner(captured->Owner() == Sente ? Gote : Sente);
@@ -82,8 +89,8 @@ bool SgBan::Drop(int index, SquareIndex to) {
   if (squares[to.Code()] != nullptr || !koma->CanStayUnpromoted(to)) return false;
 
   history.push_back(new MoveKoma(kInHand, to, koma, false, nullptr));
-  hand->erase(it);
-  banKoma[Turn() == Sente ? 0 : 1].push_back(koma);
+  KomaList& ban = banKoma[Turn() == Sente ? 0 : 1];
+  ban.splice(ban.end(), *hand, it);
   squares[to.Code()] = koma;
   koma->SetSquare(to);
   ++moveCount;
@@ -114,16 +121,14 @@ bool SgBan::Undo() {
 
 void SgBan::UndoDrop(Koma* koma, KomaList* ban, MochiKoma* hand) {
   if (koma == nullptr) return;
-  ban->remove(koma);
-  hand->push_back(koma);
+  MoveNode(koma, ban, hand);
   koma->SetSquare(kInHand);
 }
 
 void SgBan::UndoCapture(Koma* captured, bool wasPromoted, SquareIndex square, MochiKoma* hand,
                         KomaList* ban) {
   if (captured == nullptr) return;
-  hand->remove(captured);
-  ban->push_back(captured);
+  MoveNode(captured, hand, ban);
   captured->Promote(wasPromoted);
   captured->SetSquare(square);
   captured->SetOwner(captured->Owner() == Sente ? Gote : Sente);

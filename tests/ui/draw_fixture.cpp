@@ -42,14 +42,30 @@ QRect ColorBox(const QImage& image, const QRect& region, TColor color) {
 Koma* AddTestKoma(SgBan* ban, KomaKind kind, SquareIndex square, Side owner, bool promoted) {
   Koma* koma = nullptr;
   switch (kind) {
-    case OU: koma = new KomaOU(square, owner); break;
-    case HI: koma = new KomaHI(square, owner); break;
-    case KA: koma = new KomaKA(square, owner); break;
-    case KI: koma = new KomaKI(square, owner); break;
-    case GI: koma = new KomaGI(square, owner); break;
-    case KE: koma = new KomaKE(square, owner); break;
-    case KY: koma = new KomaKY(square, owner); break;
-    case FU: koma = new KomaFU(square, owner); break;
+    case OU:
+      koma = new KomaOU(square, owner);
+      break;
+    case HI:
+      koma = new KomaHI(square, owner);
+      break;
+    case KA:
+      koma = new KomaKA(square, owner);
+      break;
+    case KI:
+      koma = new KomaKI(square, owner);
+      break;
+    case GI:
+      koma = new KomaGI(square, owner);
+      break;
+    case KE:
+      koma = new KomaKE(square, owner);
+      break;
+    case KY:
+      koma = new KomaKY(square, owner);
+      break;
+    case FU:
+      koma = new KomaFU(square, owner);
+      break;
   }
   koma->Promote(promoted);
   ban->AddKoma(koma);
@@ -74,18 +90,18 @@ constexpr Step Put(KomaKind kind, int tx, int ty) { return {-1, -1, tx, ty, fals
 
 bool PlayMiddleGame(SgBan* ban) {
   const Step steps[] = {
-      Go(6, 6, 6, 5),        Go(2, 2, 2, 3),       Go(7, 7, 1, 1, true),  // bishop trade
-      Go(2, 0, 1, 1),        Go(2, 6, 2, 5),       Go(6, 2, 6, 3),
-      Go(2, 5, 2, 4),        Go(6, 3, 6, 4),       Go(2, 4, 2, 3),  // pawns take pawns
-      Go(6, 4, 6, 5),        Go(2, 3, 2, 2, true), Go(6, 5, 6, 6, true),  // both make tokin
-      Go(2, 2, 2, 1),        Go(7, 0, 6, 2),       Go(1, 7, 2, 7),
-      Go(6, 2, 5, 4),        Go(2, 7, 2, 2, true),  // dragon
-      Go(5, 4, 4, 6, true),                         // Gote's promoted knight
-      Go(2, 2, 1, 1),        Go(8, 2, 8, 3),       Go(1, 1, 0, 0),  // dragon takes silver, lance
-      Go(8, 3, 8, 4),        Put(GI, 2, 3),        Go(8, 4, 8, 5),
-      Go(2, 3, 2, 2, true),                         // promoted silver
-      Go(8, 5, 8, 6),        Put(KY, 0, 3),        Go(6, 0, 6, 1),
-      Go(0, 3, 0, 2, true),                         // promoted lance
+      Go(6, 6, 6, 5),       Go(2, 2, 2, 3),       Go(7, 7, 1, 1, true),  // bishop trade
+      Go(2, 0, 1, 1),       Go(2, 6, 2, 5),       Go(6, 2, 6, 3),
+      Go(2, 5, 2, 4),       Go(6, 3, 6, 4),       Go(2, 4, 2, 3),        // pawns take pawns
+      Go(6, 4, 6, 5),       Go(2, 3, 2, 2, true), Go(6, 5, 6, 6, true),  // both make tokin
+      Go(2, 2, 2, 1),       Go(7, 0, 6, 2),       Go(1, 7, 2, 7),
+      Go(6, 2, 5, 4),       Go(2, 7, 2, 2, true),                  // dragon
+      Go(5, 4, 4, 6, true),                                        // Gote's promoted knight
+      Go(2, 2, 1, 1),       Go(8, 2, 8, 3),       Go(1, 1, 0, 0),  // dragon takes silver, lance
+      Go(8, 3, 8, 4),       Put(GI, 2, 3),        Go(8, 4, 8, 5),
+      Go(2, 3, 2, 2, true),  // promoted silver
+      Go(8, 5, 8, 6),       Put(KY, 0, 3),        Go(6, 0, 6, 1),
+      Go(0, 3, 0, 2, true),  // promoted lance
       Go(5, 0, 5, 1),
   };
   for (const Step& s : steps) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "draw_fixture.h"
+#include "tk/forms.h"
 #include "ui/sg_flags.h"
 
 namespace {
@@ -66,13 +67,15 @@ TEST_F(DrawTest, BoardRectangleAndGridLines) {
   }
 }
 
+// A label's light box starts at its point; its black glyph stays on it.
 void ExpectLabelAt(const QRect& region, int x, int y) {
-  const QRect box = InkBox(BitmapImage(), region, clBtnFace);
+  const QRect box = ColorBox(BitmapImage(), region, cl3DLight);
   EXPECT_EQ(box.topLeft(), QPoint(x, y));
   EXPECT_GE(box.height(), 10);
   EXPECT_LE(box.height(), 16);
-  EXPECT_FALSE(ColorBox(BitmapImage(), box, cl3DLight).isEmpty());
-  EXPECT_FALSE(ColorBox(BitmapImage(), box, clBlack).isEmpty());
+  const QRect ink = ColorBox(BitmapImage(), region, clBlack);
+  EXPECT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(ink));
 }
 
 TEST_F(DrawTest, LabelBoxesStandAtTheirPoints) {
@@ -115,18 +118,23 @@ TEST_F(DrawTest, LabelsUseThePlainUprightFaceAfterPieceFonts) {
   }
 }
 
-// The cell of a piece: Sente's starts at its point, Gote's (turned) ends there.
-void ExpectCellAt(const QRect& box, bool turned, QPoint point, int height) {
-  ASSERT_FALSE(box.isEmpty());
+// The cell of a piece, filled with the board colour on the marker: Sente's starts at its point,
+// Gote's (turned) ends there. The glyph may overhang its cell by a pixel, no more.
+void ExpectCellAt(const QRect& region, bool turned, QPoint point, int height) {
+  const QRect cell = ColorBox(BitmapImage(), region, kBanColor);
+  ASSERT_FALSE(cell.isEmpty());
   if (turned) {
-    EXPECT_EQ(box.right() + 1, point.x());
-    EXPECT_EQ(box.bottom() + 1, point.y());
+    EXPECT_EQ(cell.right() + 1, point.x());
+    EXPECT_EQ(cell.bottom() + 1, point.y());
   } else {
-    EXPECT_EQ(box.topLeft(), point);
+    EXPECT_EQ(cell.topLeft(), point);
   }
-  EXPECT_EQ(box.height(), height);
-  EXPECT_GE(box.width(), height - 4);
-  EXPECT_LE(box.width(), height + 2);
+  EXPECT_EQ(cell.height(), height);
+  EXPECT_GE(cell.width(), height - 4);
+  EXPECT_LE(cell.width(), height + 2);
+  const QRect ink = ColorBox(BitmapImage(), region, clBlack);
+  EXPECT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(cell.adjusted(-1, -1, 1, 1).contains(ink));
 }
 
 TEST_F(DrawTest, EachPieceCellStandsAtItsPointForBothOwners) {
@@ -139,15 +147,14 @@ TEST_F(DrawTest, EachPieceCellStandsAtItsPointForBothOwners) {
       const SquareIndex square = MakeSquare(x, y);
       const int cx = SquareLeft(x);
       const int cy = SquareTop(y);
-      const QRect box = InkBox(BitmapImage(), QRect(cx, cy, 32, 32), kMarker);
+      const QRect square32(cx, cy, 32, 32);
       if (!ban.IsOccupied(square)) {
-        EXPECT_TRUE(box.isEmpty());
+        EXPECT_TRUE(InkBox(BitmapImage(), square32, kMarker).isEmpty());
         continue;
       }
       const bool gote = ban.KomaAt(square)->Owner() == Gote;
-      ExpectCellAt(box, gote, gote ? QPoint(cx + 24, cy + 24) : QPoint(cx + 8, cy + 8), 14);
-      EXPECT_FALSE(ColorBox(BitmapImage(), box, clBlack).isEmpty());
-      EXPECT_TRUE(ColorBox(BitmapImage(), box, clWhite).isEmpty());
+      ExpectCellAt(square32, gote, gote ? QPoint(cx + 24, cy + 24) : QPoint(cx + 8, cy + 8), 14);
+      EXPECT_TRUE(ColorBox(BitmapImage(), square32, clWhite).isEmpty());
     }
   }
 }
@@ -176,8 +183,8 @@ TEST_F(DrawTest, OnlyTheSelectedPieceIsWhite) {
       EXPECT_TRUE(white.isEmpty());
     } else {
       EXPECT_FALSE(white.isEmpty());
-      EXPECT_TRUE(c.cell.contains(white)) << white.x() << "," << white.y() << " "
-                                          << white.width() << "x" << white.height();
+      EXPECT_TRUE(c.cell.contains(white))
+          << white.x() << "," << white.y() << " " << white.width() << "x" << white.height();
     }
   }
 }
@@ -215,8 +222,7 @@ TEST_F(DrawTest, PromotedPiecesOnTheCentreSquare) {
     FillBitmap(kMarker);
     DrawBanKoma(ban);
     for (const Cell& cell : c.cells) {
-      ExpectCellAt(InkBox(BitmapImage(), cell.region, kMarker), c.owner == Gote, cell.point,
-                   cell.height);
+      ExpectCellAt(cell.region, c.owner == Gote, cell.point, cell.height);
     }
   }
 }
@@ -237,9 +243,10 @@ TEST_F(DrawTest, StandsAreEmptyOutlinedStripsAtTheStart) {
   }
 }
 
-// Where position i of a hand is drawn: Sente's from the top, Gote's from the bottom.
+// Where position i of a hand is drawn, with room for a glyph that overhangs its cell: Sente's
+// from the top, Gote's from the bottom.
 QRect HandSlot(Side side, int i) {
-  return side == Sente ? QRect(1, 8 + 20 * i, 30, 20) : QRect(1, 332 - 20 * i, 30, 20);
+  return side == Sente ? QRect(1, 4 + 20 * i, 30, 20) : QRect(1, 336 - 20 * i, 30, 20);
 }
 
 QImage DrawnSlot(SgBan& ban, Side side, int i) {
@@ -280,17 +287,16 @@ TEST_F(DrawTest, HandSelectionIsWhiteOnlyOnTheMoversStand) {
     int whiteSlot;  // on the mover's stand; -1: no white anywhere
   };
   const Case cases[] = {
-      {"Sente to move, position 1", 0, true, 1, 1},
-      {"Gote to move, position 0", 1, true, 0, 0},
-      {"Gote to move, last position", 1, true, 2, 2},
-      {"position past the hand", 0, true, 3, -1},
-      {"negative position", 1, true, -1, -1},
-      {"selection cleared", 0, false, 1, -1},
+      {"Sente to move, position 1", 0, true, 1, 1},   {"Gote to move, position 0", 1, true, 0, 0},
+      {"Gote to move, last position", 1, true, 2, 2}, {"position past the hand", 0, true, 3, -1},
+      {"negative position", 1, true, -1, -1},         {"selection cleared", 0, false, 1, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SgBan ban;
-    if (c.moves == 1) ASSERT_TRUE(ban.Move(MakeSquare(6, 6), MakeSquare(6, 5), false));
+    if (c.moves == 1) {
+      ASSERT_TRUE(ban.Move(MakeSquare(6, 6), MakeSquare(6, 5), false));
+    }
     for (Side side : {Sente, Gote}) {
       for (KomaKind kind : {HI, FU, FU}) AddTestKoma(&ban, kind, kInHand, side, false);
     }
@@ -310,6 +316,52 @@ TEST_F(DrawTest, HandSelectionIsWhiteOnlyOnTheMoversStand) {
   }
 }
 
+// Every piece gets a new font; the canvas keeps only the last one.
+TEST_F(DrawTest, RedrawsLeakNoFonts) {
+  SgBan ban;
+  ASSERT_TRUE(PlayMiddleGame(&ban));
+  auto redraw = [&ban] {
+    DrawBan();
+    DrawBanKoma(ban);
+    ClearDai();
+    DrawMochiKoma(ban, Sente);
+    ClearDai();
+    DrawMochiKoma(ban, Gote);
+  };
+  redraw();
+  const int live = LiveFontObjects();
+  for (int i = 0; i < 3; ++i) redraw();
+  EXPECT_EQ(LiveFontObjects(), live);
+  DrawBan();
+  EXPECT_EQ(LiveFontObjects(), live - 1);
+}
+
+// The board box is a row shorter than the bitmap and a stand box a row taller than its strip:
+// the copies fill what they cover and leave the stand's bottom row alone.
+TEST_F(DrawTest, CopiesReachThePaintBoxesPixelForPixel) {
+  TForm form;
+  TPaintBox* banBox = form.Make<TPaintBox>(&form);
+  banBox->SetBounds(40, 0, 352, 361);
+  TPaintBox* daiBox = form.Make<TPaintBox>(&form);
+  daiBox->SetBounds(0, 0, 32, 361);
+  daiBox->Canvas()->Brush()->SetColor(kMarker);
+  daiBox->Canvas()->FillRect(Rect(0, 0, 32, 361));
+  ASSERT_EQ(daiBox->Canvas()->Image()->size(), QSize(32, 361));
+
+  SgBan ban;
+  AddTestKoma(&ban, KA, kInHand, Sente, false);
+  DrawBan();
+  DrawBanKoma(ban);
+  CopyBan(banBox);
+  EXPECT_EQ(banBox->Canvas()->Image()->copy(0, 0, 352, 361), BitmapImage().copy(0, 0, 352, 361));
+  ClearDai();
+  DrawMochiKoma(ban, Sente);
+  CopyDai(daiBox);
+  const QImage& dai = *daiBox->Canvas()->Image();
+  EXPECT_EQ(dai.copy(kDaiStrip), BitmapImage().copy(kDaiStrip));
+  EXPECT_TRUE(InkBox(dai, QRect(0, 360, 32, 1), kMarker).isEmpty());
+}
+
 TEST(TurnText, FollowsTheSideToMoveAndTheMoveNumber) {
   struct Case {
     int moves;
@@ -327,8 +379,8 @@ TEST(TurnText, FollowsTheSideToMoveAndTheMoveNumber) {
     SgBan ban;
     for (int i = 0; i < c.moves; ++i) {
       const auto& [from, to] = plays[i];
-      ASSERT_TRUE(ban.Move(MakeSquare(from.first, from.second), MakeSquare(to.first, to.second),
-                           false));
+      ASSERT_TRUE(
+          ban.Move(MakeSquare(from.first, from.second), MakeSquare(to.first, to.second), false));
     }
     EXPECT_EQ(TurnText(ban), c.label);
     EXPECT_STREQ(TurnStatusText(ban), c.status);
@@ -347,14 +399,14 @@ TEST(ScreenMapping, EdgeCasesTruncateTowardZero) {
   auto dai0 = [](int y) { return Dai0YToIndex(5, y); };
   auto dai1 = [](int y) { return Dai1YToIndex(5, y); };
   const Case cases[] = {
-      {"file x=0", file, 0, 8},       {"file x=19", file, 19, 8},    {"file x=20", file, 20, 8},
-      {"file x=51", file, 51, 8},     {"file x=52", file, 52, 7},    {"file x=307", file, 307, 0},
-      {"file x=308", file, 308, -1},  {"file x=340", file, 340, -2}, {"file x=-11", file, -11, 8},
-      {"file x=-12", file, -12, 9},   {"rank y=24", rank, 24, -1},   {"rank y=25", rank, 25, 0},
-      {"rank y=56", rank, 56, 0},     {"rank y=343", rank, 343, 8},  {"rank y=344", rank, 344, 9},
-      {"dai0 y=0", dai0, 0, 0},       {"dai0 y=27", dai0, 27, 0},    {"dai0 y=28", dai0, 28, 1},
-      {"dai0 y=360", dai0, 360, 17},  {"dai1 y=352", dai1, 352, 0},  {"dai1 y=360", dai1, 360, 0},
-      {"dai1 y=333", dai1, 333, 0},   {"dai1 y=332", dai1, 332, 1},  {"dai1 y=0", dai1, 0, 17},
+      {"file x=0", file, 0, 8},      {"file x=19", file, 19, 8},    {"file x=20", file, 20, 8},
+      {"file x=51", file, 51, 8},    {"file x=52", file, 52, 7},    {"file x=307", file, 307, 0},
+      {"file x=308", file, 308, -1}, {"file x=340", file, 340, -2}, {"file x=-11", file, -11, 8},
+      {"file x=-12", file, -12, 9},  {"rank y=24", rank, 24, -1},   {"rank y=25", rank, 25, 0},
+      {"rank y=56", rank, 56, 0},    {"rank y=343", rank, 343, 8},  {"rank y=344", rank, 344, 9},
+      {"dai0 y=0", dai0, 0, 0},      {"dai0 y=27", dai0, 27, 0},    {"dai0 y=28", dai0, 28, 1},
+      {"dai0 y=360", dai0, 360, 17}, {"dai1 y=352", dai1, 352, 0},  {"dai1 y=360", dai1, 360, 0},
+      {"dai1 y=333", dai1, 333, 0},  {"dai1 y=332", dai1, 332, 1},  {"dai1 y=0", dai1, 0, 17},
   };
   for (const Case& c : cases) EXPECT_EQ(c.map(c.in), c.out) << c.name;
 }
@@ -385,8 +437,7 @@ TEST(MakeKomaFont, FillsTheBoldPieceRecord) {
   EXPECT_EQ(font.lfWeight, 700);
   EXPECT_EQ(font.lfItalic + font.lfUnderline + font.lfStrikeOut, 0);
   EXPECT_EQ(font.lfCharSet, 1);
-  EXPECT_EQ(font.lfOutPrecision + font.lfClipPrecision + font.lfQuality + font.lfPitchAndFamily,
-            0);
+  EXPECT_EQ(font.lfOutPrecision + font.lfClipPrecision + font.lfQuality + font.lfPitchAndFamily, 0);
   EXPECT_STREQ(font.lfFaceName, "ＭＳ Ｐ明朝");
   EXPECT_EQ(MakeKomaFont(&font, 0)->lfEscapement, 0);
 }

@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include "tk/forms.h"
+
 namespace {
 
 QRgb Rgb(TColor color) { return ColorToRgb(color) & 0xFFFFFF; }
@@ -99,6 +101,17 @@ TEST(SgFlags, SelectionSequences) {
     c.steps(flags);
     ExpectSelection(flags, c.want);
   }
+}
+
+TEST(ShowStatusText, SetsTheTextAndSimpleMode) {
+  TForm form;
+  TStatusBar* bar = form.Make<TStatusBar>(&form);
+  bar->SetSimplePanel(false);
+  ShowStatusText(bar, "後手番です");
+  EXPECT_EQ(bar->SimpleText(), "後手番です");
+  EXPECT_TRUE(bar->SimplePanel());
+  ShowStatusText(bar, "");
+  EXPECT_EQ(bar->SimpleText(), "");
 }
 
 }  // namespace
