@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include <QPointer>
+
 #include "graphics.h"
 
 class QWidget;
@@ -38,7 +40,8 @@ using TMouseEvent =
 
 class TWinParent;
 
-// A control placed on a parent. Its widget is owned by the parent widget.
+// A control placed on a parent. Its widget is owned by the parent widget and may be destroyed
+// with it before the control is; Widget() is null from then on.
 class TControl : public TObject {
  public:
   TControl(const TControl&) = delete;
@@ -51,13 +54,13 @@ class TControl : public TObject {
   void SetBounds(int left, int top, int width, int height);
   TAlign Align() const { return align; }
   void SetAlign(TAlign a) { align = a; }
-  QWidget* Widget() const { return widget; }
+  QWidget* Widget() const;
 
  protected:
-  explicit TControl(QWidget* widget) : widget(widget) {}
+  explicit TControl(QWidget* widget);
 
  private:
-  QWidget* widget;
+  QPointer<QWidget> widget;
   TAlign align = alNone;
 };
 

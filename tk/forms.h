@@ -113,4 +113,6 @@ class TApplication {
   std::unique_ptr<QtApp> app;
 };
 
+// The one application object: a static, so main() can use it at once. When its loop ends Run()
+// shuts down (forms, newest first, then the Qt application); a box shown later makes its own.
 extern TApplication* Application;

@@ -76,6 +76,8 @@ using HFONT = FontObject*;
 
 HFONT CreateFontIndirectA(const LOGFONTA* record);
 void DeleteObject(HFONT font);
+// How many created fonts have not been deleted yet (lets tests see that none leaks).
+int LiveFontObjects();
 
 // The Qt face name that a requested face is drawn with.
 std::string MapFaceName(const std::string& face);
@@ -85,7 +87,8 @@ using TFontStyles = std::uint8_t;
 
 // A canvas or control font. Setting Name, Size, Height, Style or Charset drops an owned handle
 // and describes the font anew; setting Handle takes ownership of the handle and deletes the one
-// it replaces.
+// it replaces. A new font is the default user-interface face (a Japanese Gothic), 9 points
+// (12 pixels), not bold. Drawing text, unlike everything else here, needs a QGuiApplication.
 class TFont {
  public:
   TFont();
@@ -176,8 +179,9 @@ class TCanvas {
   std::function<void()> changed;
 };
 
-// An off-screen colour bitmap. It needs no application object, so it can be made during static
-// initialisation.
+// An off-screen colour bitmap (32-bit RGB). It needs no application object, so it can be made
+// during static initialisation. Resizing keeps the picture where old and new sizes overlap; new
+// pixels are white.
 class TBitmap {
  public:
   TBitmap();
@@ -194,6 +198,10 @@ class TBitmap {
   bool SaveToPng(const std::string& path) const;
 
  private:
+  void Resize(int w, int h);
+
   std::unique_ptr<QImage> image;
   TCanvas canvas;
+  int width = 0;  // kept apart from the image: an image with one side 0 forgets the other
+  int height = 0;
 };

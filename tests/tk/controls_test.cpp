@@ -1,0 +1,278 @@
+#include "tk/controls.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tk/forms.h"
+#include "tk/menus.h"
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+constexpr TColor kRedColor = 0x0000FF;
+constexpr TColor kGreenColor = 0x00FF00;
+
+// A bare parent widget, for controls whose wrappers go before or after it.
+class TestParent : public TWinParent {
+ public:
+  TestParent() : TWinParent(new QWidget) { Widget()->resize(200, 100); }
+  ~TestParent() override { delete Widget(); }
+  QWidget* ClientWidget() const override { return Widget(); }
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm>();
+    form->SetClientSize(200, 120);
+    box = form->Make<TPaintBox>(form.get());
+    box->SetBounds(10, 20, 40, 30);
+    box->OnPaint = [this](TObject*) { ++paints; };
+  }
+  void ShowForm() {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    QTest::qWait(20);
+  }
+
+  std::unique_ptr<TForm> form;
+  TPaintBox* box = nullptr;
+  int paints = 0;
+};
+
+TEST_F(FormTest, CanvasDrawingShowsOnScreenAtOnce) {
+  ShowForm();
+  const int before = paints;
+  box->Canvas()->Brush()->SetColor(kRedColor);
+  box->Canvas()->FillRect(Rect(0, 0, 40, 30));
+  QTest::qWait(20);
+  EXPECT_GT(paints, before);  // the drawing asked for a repaint by itself
+  const QImage shot = form->Window()->grab().toImage();
+  const QPoint origin = form->ClientWidget()->mapTo(form->Window(), QPoint(10, 20));
+  EXPECT_EQ(shot.pixel(origin), kRed);
+  EXPECT_EQ(shot.pixel(origin + QPoint(39, 29)), kRed);
+  EXPECT_NE(shot.pixel(origin + QPoint(40, 29)), kRed);
+  EXPECT_NE(shot.pixel(origin + QPoint(39, 30)), kRed);
+}
+
+TEST_F(FormTest, PaintRunsOnPaintThenShowsThePicture) {
+  box->OnPaint = [this](TObject* sender) {
+    EXPECT_EQ(sender, box);
+    ++paints;
+    box->Canvas()->Brush()->SetColor(kGreenColor);
+    box->Canvas()->FillRect(Rect(0, 0, 20, 30));
+  };
+  ShowForm();
+  const QImage shot = box->Widget()->grab().toImage();
+  EXPECT_EQ(shot.pixel(0, 0), kGreen);
+  EXPECT_EQ(shot.pixel(19, 29), kGreen);
+  EXPECT_NE(shot.pixel(20, 29), kGreen);
+}
+
+TEST_F(FormTest, DrawingInsideOnPaintDoesNotRepaintForEver) {
+  box->OnPaint = [this](TObject*) {
+    ++paints;
+    box->Canvas()->FillRect(Rect(0, 0, 40, 30));
+  };
+  ShowForm();
+  QTest::qWait(50);
+  const int settled = paints;
+  QTest::qWait(100);
+  EXPECT_GE(settled, 1);
+  EXPECT_EQ(paints, settled);
+}
+
+TEST_F(FormTest, PictureSurvivesARepaintWithoutPaintHandler) {
+  box->OnPaint = nullptr;
+  box->Canvas()->Brush()->SetColor(kRedColor);
+  box->Canvas()->Rectangle(0, 0, 40, 30);
+  ShowForm();
+  box->Widget()->repaint();
+  const QImage shot = box->Widget()->grab().toImage();
+  EXPECT_EQ(shot.pixel(0, 0), 0xFF000000u);
+  EXPECT_EQ(shot.pixel(5, 5), kRed);
+}
+
+struct Press {
+  TObject* sender = nullptr;
+  TMouseButton button = mbLeft;
+  TShiftState shift = 0;
+  int x = -1, y = -1;
+};
+
+TEST_F(FormTest, MouseDownReportsButtonShiftAndBoxPixels) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton qt;
+    Qt::KeyboardModifiers keys;
+    QPoint at;
+    TMouseButton button;
+    TShiftState shift;
+  } const cases[] = {
+      {"left", Qt::LeftButton, Qt::NoModifier, {5, 7}, mbLeft, ssLeft},
+      {"right, shift", Qt::RightButton, Qt::ShiftModifier, {39, 29}, mbRight, ssRight | ssShift},
+      {"middle, ctrl", Qt::MiddleButton, Qt::ControlModifier, {0, 28}, mbMiddle, ssMiddle | ssCtrl},
+      {"left with alt", Qt::LeftButton, Qt::AltModifier, {20, 3}, mbLeft, ssLeft | ssAlt},
+  };
+  ShowForm();
+  std::vector<Press> presses;
+  box->OnMouseDown = [&presses](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+    presses.push_back({s, b, sh, x, y});
+  };
+  for (const Case& c : cases) {
+    presses.clear();
+    QTest::mousePress(box->Widget(), c.qt, c.keys, c.at);
+    QTest::mouseRelease(box->Widget(), c.qt, c.keys, c.at);
+    ASSERT_EQ(presses.size(), 1u) << c.name;
+    EXPECT_EQ(presses[0].sender, box) << c.name;
+    EXPECT_EQ(presses[0].button, c.button) << c.name;
+    EXPECT_EQ(presses[0].shift, c.shift) << c.name;
+    EXPECT_EQ(presses[0].x, c.at.x()) << c.name;
+    EXPECT_EQ(presses[0].y, c.at.y()) << c.name;
+  }
+}
+
+TEST_F(FormTest, RightClickOpensPopupAfterMouseDownAtTheMouse) {
+  TPopupMenu popup;
+  popup.Items()->Add(std::make_unique<TMenuItem>("中断(&C)"));
+  box->SetPopupMenu(&popup);
+  ShowForm();
+  std::vector<std::string> events;
+  QPoint openedAt;
+  box->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+    events.push_back("down");
+  };
+  QTimer::singleShot(0, [&] {
+    if (QMenu* open = popup.OpenMenu()) {
+      events.push_back("menu");
+      openedAt = open->pos();
+      open->close();
+    }
+  });
+  QTest::mousePress(box->Widget(), Qt::RightButton, Qt::NoModifier, QPoint(12, 9));
+  ASSERT_EQ(events, (std::vector<std::string>{"down", "menu"}));
+  EXPECT_EQ(openedAt, box->Widget()->mapToGlobal(QPoint(12, 9)));
+}
+
+TEST_F(FormTest, LeftClickOpensNoPopup) {
+  TPopupMenu popup;
+  popup.Items()->Add(std::make_unique<TMenuItem>("中断(&C)"));
+  box->SetPopupMenu(&popup);
+  ShowForm();
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    if (QMenu* open = popup.OpenMenu()) {
+      opened = true;
+      open->close();
+    }
+  });
+  QTest::mousePress(box->Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+  QTest::qWait(10);
+  EXPECT_FALSE(opened);
+}
+
+TEST_F(FormTest, LabelShowsCaptionInItsFont) {
+  TLabel* label = form->Make<TLabel>(form.get());
+  label->SetBounds(60, 10, 120, 30);
+  label->SetCaption("対局モード");
+  label->Font()->SetName("ＭＳ Ｐゴシック");
+  label->Font()->SetHeight(-19);
+  label->Font()->SetColor(kRedColor);
+  label->FontChanged();
+  ShowForm();
+  auto* qlabel = static_cast<QLabel*>(label->Widget());
+  EXPECT_EQ(label->Caption(), "対局モード");
+  EXPECT_EQ(qlabel->text(), QString::fromUtf8("対局モード"));
+  EXPECT_EQ(qlabel->font().pixelSize(), 19);
+  const QImage shot = qlabel->grab().toImage();
+  int red = 0;
+  for (int y = 0; y < shot.height(); ++y) {
+    for (int x = 0; x < shot.width(); ++x) red += shot.pixel(x, y) == kRed;
+  }
+  EXPECT_GT(red, 20);
+}
+
+TEST_F(FormTest, StatusBarShowsPermanentSimpleText) {
+  TStatusBar* bar = form->Make<TStatusBar>(form.get());
+  bar->SetBounds(0, 96, 200, 24);
+  bar->SetSizeGrip(false);
+  ShowForm();
+  bar->SetSimpleText("後手番です");
+  bar->SetSimpleText("先手番です");
+  EXPECT_EQ(bar->SimpleText(), "先手番です");
+  auto* qbar = static_cast<QStatusBar*>(bar->Widget());
+  EXPECT_FALSE(qbar->isSizeGripEnabled());
+  EXPECT_FALSE(bar->SizeGrip());
+  QTest::qWait(50);
+  const QList<QLabel*> labels = qbar->findChildren<QLabel*>();
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_TRUE(labels[0]->isVisible());
+  EXPECT_EQ(labels[0]->text(), QString::fromUtf8("先手番です"));
+  EXPECT_TRUE(qbar->currentMessage().isEmpty());
+}
+
+TEST_F(FormTest, BoundsAreInParentClientPixels) {
+  EXPECT_EQ(box->Left(), 10);
+  EXPECT_EQ(box->Top(), 20);
+  EXPECT_EQ(box->Width(), 40);
+  EXPECT_EQ(box->Height(), 30);
+  EXPECT_EQ(box->Widget()->parentWidget(), form->ClientWidget());
+}
+
+TEST(LifetimeTest, ControlsOutlivingTheirWidgetsAreHarmless) {
+  auto parent = std::make_unique<TestParent>();
+  TPaintBox box(parent.get());
+  TLabel label(parent.get());
+  TStatusBar bar(parent.get());
+  parent.reset();
+  EXPECT_EQ(box.Widget(), nullptr);
+  EXPECT_EQ(label.Widget(), nullptr);
+  box.Canvas()->FillRect(Rect(0, 0, 10, 10));
+  label.SetCaption("x");
+  bar.SetSimpleText("x");
+  EXPECT_EQ(label.Caption(), "");
+  EXPECT_EQ(bar.SimpleText(), "");
+  EXPECT_EQ(box.Width(), 0);
+}
+
+TEST(LifetimeTest, WidgetOutlivingItsPaintBoxCallsNoHandler) {
+  TestParent parent;
+  int calls = 0;
+  auto box = std::make_unique<TPaintBox>(&parent);
+  box->SetBounds(0, 0, 20, 20);
+  box->OnPaint = [&calls](TObject*) { ++calls; };
+  box->OnMouseDown = [&calls](TObject*, TMouseButton, TShiftState, int, int) { ++calls; };
+  QWidget* widget = box->Widget();
+  box.reset();
+  widget->grab();
+  QTest::mouseClick(widget, Qt::LeftButton);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(LifetimeTest, FormTakesItsComponentsDown) {
+  auto form = std::make_unique<TForm>();
+  TPaintBox* box = form->Make<TPaintBox>(form.get());
+  form->Make<TLabel>(form.get())->SetCaption("REzo");
+  form->Make<TStatusBar>(form.get())->SetSimpleText("x");
+  box->OnPaint = [box](TObject*) { box->Canvas()->FillRect(Rect(0, 0, 5, 5)); };
+  form->Show();
+  QTest::qWait(10);
+  const QPointer<QWidget> widget = box->Widget();
+  form.reset();  // the window goes first, then the wrappers
+  EXPECT_TRUE(widget.isNull());
+}
+
+}  // namespace

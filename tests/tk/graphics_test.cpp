@@ -1,0 +1,433 @@
+#include "tk/graphics.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+constexpr TColor kRedColor = 0x0000FF;
+constexpr TColor kBlueColor = 0xFF0000;
+constexpr TColor kBanColor = 0x0EAFE4;
+
+class CanvasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bitmap.SetWidth(120);
+    bitmap.SetHeight(80);
+    canvas()->Brush()->SetColor(clWhite);
+    canvas()->FillRect(Rect(0, 0, 120, 80));
+  }
+  TCanvas* canvas() { return bitmap.Canvas(); }
+  std::uint32_t At(int x, int y) const { return bitmap.Image().pixel(x, y); }
+
+  TBitmap bitmap;
+};
+
+LOGFONTA PieceFont(int height, int escapement) {
+  LOGFONTA lf{};
+  lf.lfHeight = height;
+  lf.lfEscapement = escapement;
+  lf.lfWeight = FW_BOLD;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
+  return lf;
+}
+
+struct PixelCase {
+  const char* name;
+  int x, y;
+  std::uint32_t expected;
+};
+
+TEST_F(CanvasTest, RectangleOutlinesLeftAndTopEdgesAndStopsBeforeRightAndBottom) {
+  canvas()->Brush()->SetColor(kRedColor);
+  canvas()->Rectangle(2, 3, 8, 10);
+  const PixelCase cases[] = {
+      {"top-left corner", 2, 3, kBlack},
+      {"top edge", 5, 3, kBlack},
+      {"left edge", 2, 6, kBlack},
+      {"last column is outline", 7, 6, kBlack},
+      {"last row is outline", 5, 9, kBlack},
+      {"bottom-right inside corner", 7, 9, kBlack},
+      {"interior", 3, 4, kRed},
+      {"interior far corner", 6, 8, kRed},
+      {"right of rectangle", 8, 6, kWhite},
+      {"below rectangle", 5, 10, kWhite},
+      {"left of rectangle", 1, 6, kWhite},
+      {"above rectangle", 5, 2, kWhite},
+  };
+  for (const PixelCase& c : cases) EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
+}
+
+TEST_F(CanvasTest, FillRectCoversHalfOpenAreaWithBrushOnly) {
+  canvas()->Brush()->SetColor(kBanColor);
+  canvas()->FillRect(Rect(2, 3, 8, 10));
+  const std::uint32_t ban = 0xFFE4AF0E;
+  const PixelCase cases[] = {
+      {"top-left", 2, 3, ban},   {"bottom-right", 7, 9, ban}, {"right", 8, 9, kWhite},
+      {"bottom", 7, 10, kWhite}, {"left", 1, 3, kWhite},      {"above", 2, 2, kWhite},
+  };
+  for (const PixelCase& c : cases) EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
+}
+
+TEST_F(CanvasTest, FillRectIsClippedToTheImage) {
+  canvas()->Brush()->SetColor(kRedColor);
+  canvas()->FillRect(Rect(-5, -5, 500, 3));
+  EXPECT_EQ(At(0, 0), kRed);
+  EXPECT_EQ(At(119, 2), kRed);
+  EXPECT_EQ(At(119, 3), kWhite);
+}
+
+TEST_F(CanvasTest, LineToStopsBeforeTheEndPointAndMovesThePen) {
+  canvas()->MoveTo(2, 5);
+  canvas()->LineTo(8, 5);  // horizontal
+  canvas()->LineTo(8, 9);  // vertical, continuing from (8, 5)
+  canvas()->MoveTo(20, 20);
+  canvas()->LineTo(25, 25);  // diagonal
+  const PixelCase cases[] = {
+      {"horizontal start", 2, 5, kBlack},  {"horizontal middle", 5, 5, kBlack},
+      {"horizontal last", 7, 5, kBlack},   {"vertical start", 8, 5, kBlack},
+      {"vertical last", 8, 8, kBlack},     {"vertical end point", 8, 9, kWhite},
+      {"before horizontal", 1, 5, kWhite}, {"diagonal start", 20, 20, kBlack},
+      {"diagonal last", 24, 24, kBlack},   {"diagonal end point", 25, 25, kWhite},
+      {"beside diagonal", 21, 20, kWhite},
+  };
+  for (const PixelCase& c : cases) EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
+}
+
+TEST_F(CanvasTest, LinesOfTheBoardGridMeetWithoutGaps) {
+  // A grid drawn line by line: each line's missing end point is covered by the crossing one.
+  for (int i = 0; i <= 2; ++i) {
+    canvas()->MoveTo(10, 10 + 10 * i);
+    canvas()->LineTo(30, 10 + 10 * i);
+    canvas()->MoveTo(10 + 10 * i, 10);
+    canvas()->LineTo(10 + 10 * i, 30);
+  }
+  EXPECT_EQ(At(30, 30), kWhite);  // the far corner is the end point of both last lines
+  EXPECT_EQ(At(29, 30), kBlack);
+  EXPECT_EQ(At(30, 29), kBlack);
+  EXPECT_EQ(At(30, 10), kBlack);
+  EXPECT_EQ(At(10, 30), kBlack);
+  EXPECT_EQ(At(29, 29), kWhite);
+}
+
+TEST_F(CanvasTest, CopyRectCopiesPixelForPixel) {
+  canvas()->Brush()->SetColor(kRedColor);
+  canvas()->Rectangle(0, 0, 10, 10);
+  TBitmap other;
+  other.SetWidth(30);
+  other.SetHeight(30);
+  other.Canvas()->CopyRect(Rect(5, 6, 15, 16), canvas(), Rect(0, 0, 10, 10));
+  EXPECT_EQ(other.Image().pixel(5, 6), kBlack);
+  EXPECT_EQ(other.Image().pixel(6, 7), kRed);
+  EXPECT_EQ(other.Image().pixel(14, 15), kBlack);
+  EXPECT_EQ(other.Image().pixel(15, 16), kWhite);
+  EXPECT_EQ(other.Image().pixel(4, 6), kWhite);
+}
+
+TEST_F(CanvasTest, ChangedRunsAfterEachDrawingOperation) {
+  int calls = 0;
+  canvas()->SetChanged([&calls] { ++calls; });
+  canvas()->FillRect(Rect(0, 0, 1, 1));
+  canvas()->Rectangle(0, 0, 3, 3);
+  canvas()->LineTo(5, 5);
+  canvas()->TextOut(0, 0, "一");
+  canvas()->CopyRect(Rect(0, 0, 2, 2), canvas(), Rect(2, 2, 4, 4));
+  EXPECT_EQ(calls, 5);
+}
+
+// The cell of a text at (x, y): what the font measures, placed as the canvas places it.
+struct Cell {
+  int left, top, right, bottom;
+};
+
+Cell CellOf(TCanvas* canvas, int x, int y, const char* text, bool upsideDown) {
+  const QFontMetrics m(canvas->Font()->ToQFont());
+  const int w = m.horizontalAdvance(QString::fromUtf8(text));
+  const int h = m.ascent() + m.descent();
+  if (upsideDown) return {x - w, y - h, x, y};
+  return {x, y, x + w, y + h};
+}
+
+// Counts the cell's pixels by colour; fails on any pixel that is neither colour.
+int CountGlyphPixels(const QImage& image, const Cell& c, std::uint32_t back, std::uint32_t ink) {
+  int inked = 0;
+  for (int y = c.top; y < c.bottom; ++y) {
+    for (int x = c.left; x < c.right; ++x) {
+      const std::uint32_t p = image.pixel(x, y);
+      if (p == ink) ++inked;
+      if (p != ink && p != back) ADD_FAILURE() << "stray colour at " << x << "," << y;
+    }
+  }
+  return inked;
+}
+
+// True when no background reaches the one-pixel ring around the cell (glyphs may overhang it).
+bool BackStopsAtCell(const QImage& image, const Cell& c, std::uint32_t back) {
+  for (int x = c.left - 1; x <= c.right; ++x) {
+    if (image.pixel(x, c.top - 1) == back || image.pixel(x, c.bottom) == back) return false;
+  }
+  for (int y = c.top - 1; y <= c.bottom; ++y) {
+    if (image.pixel(c.left - 1, y) == back || image.pixel(c.right, y) == back) return false;
+  }
+  return true;
+}
+
+class TextTest : public CanvasTest {
+ protected:
+  void SetUp() override {
+    CanvasTest::SetUp();
+    canvas()->Brush()->SetColor(kBlueColor);
+    canvas()->Font()->SetColor(kRedColor);
+  }
+};
+
+TEST_F(TextTest, TextOutFillsExactlyTheCellAndDrawsGlyphsInFontColour) {
+  const LOGFONTA lf = PieceFont(14, 0);
+  canvas()->Font()->SetHandle(CreateFontIndirectA(&lf));
+  canvas()->TextOut(10, 12, "歩");
+  const Cell c = CellOf(canvas(), 10, 12, "歩", false);
+  EXPECT_EQ(c.bottom - c.top, 14);
+  EXPECT_GT(c.right - c.left, 8);
+  EXPECT_GT(CountGlyphPixels(bitmap.Image(), c, kBlue, kRed), 10);
+  EXPECT_TRUE(BackStopsAtCell(bitmap.Image(), c, kBlue));
+}
+
+TEST_F(TextTest, EscapementTurnsTextHalfWayAboutThePoint) {
+  const LOGFONTA lf = PieceFont(14, 1800);
+  canvas()->Font()->SetHandle(CreateFontIndirectA(&lf));
+  canvas()->TextOut(60, 50, "歩");
+  const Cell c = CellOf(canvas(), 60, 50, "歩", true);
+  EXPECT_GT(CountGlyphPixels(bitmap.Image(), c, kBlue, kRed), 10);
+  EXPECT_TRUE(BackStopsAtCell(bitmap.Image(), c, kBlue));
+}
+
+TEST_F(TextTest, UpsideDownTextIsTheUprightTextTurned) {
+  // "上" is light at the top and heavy at the bottom, so only a half turn matches it up;
+  // the ring around the cell is compared too, for glyphs that overhang it.
+  const LOGFONTA up = PieceFont(14, 0);
+  canvas()->Font()->SetHandle(CreateFontIndirectA(&up));
+  canvas()->TextOut(10, 10, "上");
+  const Cell a = CellOf(canvas(), 10, 10, "上", false);
+  const LOGFONTA down = PieceFont(14, 1800);
+  canvas()->Font()->SetHandle(CreateFontIndirectA(&down));
+  canvas()->TextOut(60, 50, "上");
+  const Cell b = CellOf(canvas(), 60, 50, "上", true);
+  int inked = 0;
+  for (int j = -1; j <= a.bottom - a.top; ++j) {
+    for (int i = -1; i <= a.right - a.left; ++i) {
+      const std::uint32_t p = At(a.left + i, a.top + j);
+      inked += p == kRed;
+      ASSERT_EQ(p, At(b.right - 1 - i, b.bottom - 1 - j)) << i << "," << j;
+    }
+  }
+  EXPECT_GT(inked, 10);
+}
+
+TEST_F(TextTest, OpaqueCellUsesCurrentBrushEvenWithoutHandle) {
+  canvas()->Font()->SetSize(10);
+  canvas()->Brush()->SetColor(kBanColor);
+  canvas()->TextOut(5, 5, "１");
+  const Cell c = CellOf(canvas(), 5, 5, "１", false);
+  EXPECT_GT(CountGlyphPixels(bitmap.Image(), c, 0xFFE4AF0E, kRed), 3);
+  EXPECT_TRUE(BackStopsAtCell(bitmap.Image(), c, 0xFFE4AF0E));
+}
+
+TEST(ColorTest, PlainColoursAreBlueGreenRedBytes) {
+  struct Case {
+    const char* name;
+    TColor color;
+    std::uint32_t rgb;
+  } const cases[] = {
+      {"black", clBlack, 0xFF000000}, {"white", clWhite, 0xFFFFFFFF},
+      {"red", 0x0000FF, 0xFFFF0000},  {"green", 0x00FF00, 0xFF00FF00},
+      {"blue", 0xFF0000, 0xFF0000FF}, {"board", 962532, 0xFFE4AF0E},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ColorToRgb(c.color), c.rgb) << c.name;
+}
+
+TEST(ColorTest, SystemColoursComeFromTheApplicationPalette) {
+  const QPalette palette = QGuiApplication::palette();
+  struct Case {
+    const char* name;
+    TColor color;
+    QPalette::ColorRole role;
+  } const cases[] = {
+      {"button face", clBtnFace, QPalette::Button},
+      {"3-D light", cl3DLight, QPalette::Midlight},
+      {"menu", clMenu, QPalette::Window},
+      {"window text", clWindowText, QPalette::WindowText},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ColorToRgb(c.color), palette.color(QPalette::Active, c.role).rgb()) << c.name;
+  }
+}
+
+class FontLeakTest : public ::testing::Test {
+ protected:
+  HFONT Make(int escapement) {
+    const LOGFONTA lf = PieceFont(14, escapement);
+    return CreateFontIndirectA(&lf);
+  }
+  const int before = LiveFontObjects();
+};
+
+TEST_F(FontLeakTest, HandleReplacedTwiceLeavesOneLiveFont) {
+  TFont font;
+  font.SetHandle(Make(0));
+  font.SetHandle(Make(1800));
+  EXPECT_EQ(LiveFontObjects(), before + 1);
+  EXPECT_EQ(font.Escapement(), 1800);
+}
+
+TEST_F(FontLeakTest, SettingTheSameHandleAgainKeepsIt) {
+  TFont font;
+  HFONT h = Make(0);
+  font.SetHandle(h);
+  font.SetHandle(h);
+  EXPECT_EQ(font.Handle(), h);
+  EXPECT_EQ(LiveFontObjects(), before + 1);
+}
+
+TEST_F(FontLeakTest, DescribingTheFontAgainDeletesTheHandle) {
+  struct Case {
+    const char* name;
+    void (*change)(TFont&);
+  } const cases[] = {
+      {"size", [](TFont& f) { f.SetSize(10); }},
+      {"height", [](TFont& f) { f.SetHeight(-16); }},
+      {"name", [](TFont& f) { f.SetName("ＭＳ Ｐゴシック"); }},
+      {"style", [](TFont& f) { f.SetStyle(fsBold); }},
+      {"charset", [](TFont& f) { f.SetCharset(SHIFTJIS_CHARSET); }},
+  };
+  for (const Case& c : cases) {
+    TFont font;
+    font.SetHandle(Make(1800));
+    c.change(font);
+    EXPECT_EQ(font.Handle(), nullptr) << c.name;
+    EXPECT_EQ(LiveFontObjects(), before) << c.name;
+  }
+}
+
+TEST_F(FontLeakTest, DestroyingTheFontDeletesItsHandle) {
+  {
+    TFont font;
+    font.SetHandle(Make(0));
+  }
+  EXPECT_EQ(LiveFontObjects(), before);
+}
+
+TEST(FontTest, SizeSetAfterHandleDrawsInTheDefaultFaceUprightAndNotBold) {
+  TFont font;
+  const QFont plain = font.ToQFont();
+  const LOGFONTA lf = PieceFont(14, 1800);
+  font.SetHandle(CreateFontIndirectA(&lf));
+  EXPECT_TRUE(font.ToQFont().bold());
+  font.SetSize(10);
+  const QFont label = font.ToQFont();
+  EXPECT_EQ(label.family(), plain.family());
+  EXPECT_FALSE(label.bold());
+  EXPECT_EQ(label.pixelSize(), 13);
+  EXPECT_EQ(font.Escapement(), 0);
+}
+
+TEST(FontTest, PointSizesAreConvertedAtNinetySixDpi) {
+  const int cases[][2] = {{8, -11}, {9, -12}, {10, -13}, {12, -16}, {24, -32}};
+  for (const auto& c : cases) {
+    TFont font;
+    font.SetSize(c[0]);
+    EXPECT_EQ(font.Height(), c[1]) << c[0] << " pt";
+    EXPECT_EQ(font.Size(), c[0]) << c[0] << " pt";
+  }
+}
+
+TEST(FontTest, NegativeHeightIsTheEmHeightInPixels) {
+  TFont font;
+  font.SetHeight(-19);
+  EXPECT_EQ(font.ToQFont().pixelSize(), 19);
+}
+
+TEST(FontTest, PositiveHeightIsTheLargestCellNotAboveIt) {
+  for (int cell : {12, 14, 20}) {
+    const LOGFONTA lf = PieceFont(cell, 0);
+    TFont font;
+    font.SetHandle(CreateFontIndirectA(&lf));
+    QFont f = font.ToQFont();
+    const QFontMetrics m(f);
+    EXPECT_LE(m.ascent() + m.descent(), cell) << cell;
+    f.setPixelSize(f.pixelSize() + 1);
+    const QFontMetrics bigger(f);
+    EXPECT_GT(bigger.ascent() + bigger.descent(), cell) << cell;
+  }
+}
+
+TEST(FontTest, DefaultCanvasFontIsAnInstalledJapaneseGothicNotBold) {
+  TFont font;
+  const QFont f = font.ToQFont();
+  EXPECT_FALSE(f.bold());
+  EXPECT_EQ(QFontInfo(f).family(), QString::fromUtf8(MapFaceName("ＭＳ Ｐゴシック").c_str()));
+  EXPECT_TRUE(QFontMetrics(f).inFont(QChar(0x4E00)));  // 一
+}
+
+TEST(FaceTest, UninstalledFacesMapToInstalledFacesOfTheirStyle) {
+  struct Case {
+    const char* name;
+    const char* face;
+    const char* preferred;
+    const char* fallback;
+  } const cases[] = {
+      {"proportional mincho", "ＭＳ Ｐ明朝", "IPAPMincho", "Noto Serif CJK JP"},
+      {"proportional gothic", "ＭＳ Ｐゴシック", "IPAPGothic", "Noto Sans CJK JP"},
+      {"unknown face", "No Such Face 123", "IPAPGothic", "Noto Sans CJK JP"},
+      {"empty face", "", "IPAPGothic", "Noto Sans CJK JP"},
+  };
+  for (const Case& c : cases) {
+    const std::string mapped = MapFaceName(c.face);
+    EXPECT_TRUE(mapped == c.preferred || mapped == c.fallback) << c.name << ": " << mapped;
+    EXPECT_TRUE(QFontDatabase::hasFamily(QString::fromUtf8(mapped.c_str()))) << c.name;
+  }
+}
+
+TEST(FaceTest, InstalledFaceIsKept) {
+  const QString family = QFontDatabase::families().value(0);
+  ASSERT_FALSE(family.isEmpty());
+  EXPECT_EQ(MapFaceName(family.toStdString()), family.toStdString());
+}
+
+TEST(FaceTest, MappedMinchoIsReallyUsedForDrawing) {
+  const LOGFONTA lf = PieceFont(14, 0);
+  TFont font;
+  font.SetHandle(CreateFontIndirectA(&lf));
+  EXPECT_EQ(QFontInfo(font.ToQFont()).family().toStdString(), MapFaceName("ＭＳ Ｐ明朝"));
+}
+
+TEST(BitmapTest, ResizingKeepsThePictureAndWhitensNewPixels) {
+  TBitmap b;
+  b.SetWidth(10);
+  EXPECT_EQ(b.Width(), 10);
+  EXPECT_EQ(b.Height(), 0);
+  b.SetHeight(8);
+  EXPECT_EQ(b.Image().width(), 10);
+  EXPECT_EQ(b.Image().height(), 8);
+  b.Canvas()->Brush()->SetColor(kRedColor);
+  b.Canvas()->FillRect(Rect(0, 0, 10, 8));
+  b.SetWidth(12);
+  EXPECT_EQ(b.Image().pixel(9, 7), kRed);
+  EXPECT_EQ(b.Image().pixel(10, 7), kWhite);
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "tk/controls.h"
+
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "tk/menus.h"
+
+// TControl
+
+TControl::TControl(QWidget* widget) : widget(widget) {}
+
+QWidget* TControl::Widget() const { return widget.data(); }
+
+int TControl::Left() const { return widget ? widget->x() : 0; }
+int TControl::Top() const { return widget ? widget->y() : 0; }
+int TControl::Width() const { return widget ? widget->width() : 0; }
+int TControl::Height() const { return widget ? widget->height() : 0; }
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (widget) widget->setGeometry(left, top, width, height);
+}
+
+// TPaintBox
+
+class TPaintBox::BoxWidget : public QWidget {
+ public:
+  BoxWidget(TPaintBox* owner, QWidget* parent) : QWidget(parent), owner(owner), canvas(&image) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // While OnPaint draws, the picture is shown by the blit that follows; asking for another
+    // paint then would repaint for ever.
+    canvas.SetChanged([this] {
+      if (!painting) update();
+    });
+    show();
+  }
+
+  TCanvas* Canvas() {
+    Fit();
+    return &canvas;
+  }
+  void Detach() { owner = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    Fit();
+    painting = true;
+    if (owner && owner->OnPaint) owner->OnPaint(owner);
+    painting = false;
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+  }
+
+  void resizeEvent(QResizeEvent*) override { Fit(); }
+
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  // Keeps the picture the size of the box; uncovered parts show the button face.
+  void Fit() {
+    if (image.size() == size()) return;
+    QImage fitted(size(), QImage::Format_RGB32);
+    if (fitted.isNull()) {
+      image = QImage();
+      return;
+    }
+    fitted.fill(ColorToRgb(clBtnFace));
+    if (!image.isNull()) QPainter(&fitted).drawImage(0, 0, image);
+    image = std::move(fitted);
+  }
+
+  TPaintBox* owner;
+  QImage image;
+  TCanvas canvas;
+  bool painting = false;
+};
+
+namespace {
+
+bool ToButton(Qt::MouseButton qt, TMouseButton* button) {
+  switch (qt) {
+    case Qt::LeftButton:
+      *button = mbLeft;
+      return true;
+    case Qt::RightButton:
+      *button = mbRight;
+      return true;
+    case Qt::MiddleButton:
+      *button = mbMiddle;
+      return true;
+    default:
+      return false;
+  }
+}
+
+TShiftState ToShift(const QMouseEvent& event) {
+  TShiftState shift = 0;
+  const Qt::KeyboardModifiers keys = event.modifiers();
+  const Qt::MouseButtons buttons = event.buttons();
+  if (keys & Qt::ShiftModifier) shift |= ssShift;
+  if (keys & Qt::AltModifier) shift |= ssAlt;
+  if (keys & Qt::ControlModifier) shift |= ssCtrl;
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  return shift;
+}
+
+}  // namespace
+
+void TPaintBox::BoxWidget::mousePressEvent(QMouseEvent* event) {
+  TMouseButton button;
+  if (!owner || !ToButton(event->button(), &button)) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  event->accept();
+  const QPoint at = event->position().toPoint();
+  const QPoint screen = event->globalPosition().toPoint();
+  const QPointer<BoxWidget> alive(this);
+  if (owner->OnMouseDown) owner->OnMouseDown(owner, button, ToShift(*event), at.x(), at.y());
+  if (!alive || !owner || button != mbRight || !owner->popupMenu) return;
+  owner->popupMenu->Popup(screen.x(), screen.y());
+}
+
+TPaintBox::TPaintBox(TWinParent* parent)
+    : TControl(new BoxWidget(this, parent->ClientWidget())),
+      box(static_cast<BoxWidget*>(Widget())) {}
+
+// The parent owns the widget; it only must not call back into this box any more.
+TPaintBox::~TPaintBox() {
+  if (Widget()) box->Detach();
+}
+
+TCanvas* TPaintBox::Canvas() {
+  if (Widget()) return box->Canvas();
+  static TCanvas nowhere(nullptr);  // the window is gone: drawing goes nowhere
+  return &nowhere;
+}
+
+// TLabel
+
+namespace {
+
+QLabel* AsLabel(QWidget* widget) { return static_cast<QLabel*>(widget); }
+
+QLabel* MakeLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setMargin(0);
+  label->setIndent(0);
+  label->show();
+  return label;
+}
+
+}  // namespace
+
+TLabel::TLabel(TWinParent* parent) : TControl(MakeLabel(parent->ClientWidget())) { FontChanged(); }
+
+TLabel::~TLabel() = default;
+
+std::string TLabel::Caption() const {
+  return Widget() ? AsLabel(Widget())->text().toUtf8().toStdString() : std::string();
+}
+
+void TLabel::SetCaption(const std::string& text) {
+  if (Widget()) AsLabel(Widget())->setText(QString::fromUtf8(text.c_str()));
+}
+
+void TLabel::FontChanged() {
+  QLabel* label = AsLabel(Widget());
+  if (!label) return;
+  label->setFont(font.ToQFont());
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor::fromRgb(ColorToRgb(font.Color())));
+  label->setPalette(palette);
+}
+
+// TStatusBar
+
+namespace {
+
+const char kSimpleTextName[] = "simpleText";
+
+QStatusBar* MakeStatusBar(QWidget* parent) {
+  auto* bar = new QStatusBar(parent);
+  auto* text = new QLabel(bar);
+  text->setObjectName(kSimpleTextName);
+  text->setTextFormat(Qt::PlainText);
+  bar->addWidget(text, 1);  // a permanent text: temporary messages would time out or be replaced
+  bar->setSizeGripEnabled(true);
+  bar->show();
+  return bar;
+}
+
+QStatusBar* AsBar(QWidget* widget) { return static_cast<QStatusBar*>(widget); }
+
+QLabel* SimpleLabel(QWidget* bar) {
+  return bar ? bar->findChild<QLabel*>(kSimpleTextName) : nullptr;
+}
+
+}  // namespace
+
+TStatusBar::TStatusBar(TWinParent* parent) : TControl(MakeStatusBar(parent->ClientWidget())) {}
+
+TStatusBar::~TStatusBar() = default;
+
+std::string TStatusBar::SimpleText() const {
+  QLabel* label = SimpleLabel(Widget());
+  return label ? label->text().toUtf8().toStdString() : std::string();
+}
+
+void TStatusBar::SetSimpleText(const std::string& text) {
+  if (QLabel* label = SimpleLabel(Widget())) label->setText(QString::fromUtf8(text.c_str()));
+}
+
+bool TStatusBar::SizeGrip() const { return Widget() && AsBar(Widget())->isSizeGripEnabled(); }
+
+void TStatusBar::SetSizeGrip(bool on) {
+  if (Widget()) AsBar(Widget())->setSizeGripEnabled(on);
+}

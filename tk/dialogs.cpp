@@ -1,0 +1,54 @@
+#include "tk/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include "tk/forms.h"
+
+namespace {
+
+bool useToolkitDialogs = false;
+
+// "Text|*.txt;*.log|All|*" becomes {"Text (*.txt *.log)", "All (*)"}; a description without a
+// pattern is dropped.
+QStringList NameFilters(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    filters << parts[i] + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')');
+  }
+  return filters;
+}
+
+QWidget* DialogParent() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main ? main->Window() : nullptr;
+}
+
+}  // namespace
+
+void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
+
+bool TFileDialog::Execute() {
+  // No title, directory or default suffix of our own: the dialog's defaults apply.
+  QFileDialog dialog(DialogParent());
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // Saving over an existing record replaces it without asking, as the user named it.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
+  const QStringList filters = NameFilters(filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  fileName = chosen.front().toStdString();
+  return true;
+}

@@ -1,0 +1,287 @@
+#include "tk/forms.h"
+
+#include <filesystem>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QString>
+#include <QTranslator>
+
+namespace {
+
+// The top-level window behind a form. It keeps the form's window settings and reports when it
+// has been closed.
+class FormWindow : public QMainWindow {
+ public:
+  bool Closed() const { return closed; }
+  void SetOnClose(std::function<void()> callback) { onClose = std::move(callback); }
+  void Reopen() { closed = false; }
+
+  int clientWidth = 0;
+  int clientHeight = 0;
+  TFormBorderStyle borderStyle = bsSizeable;
+  TBorderIcons borderIcons = biSystemMenu | biMinimize | biMaximize;
+  TPosition position = poDesigned;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QMainWindow::closeEvent(event);
+    if (!event->isAccepted()) return;
+    closed = true;
+    if (onClose) onClose();
+  }
+
+ private:
+  bool closed = false;
+  std::function<void()> onClose;
+};
+
+FormWindow* AsFormWindow(QMainWindow* window) { return static_cast<FormWindow*>(window); }
+
+bool IsFixed(TFormBorderStyle style) { return style != bsSizeable; }
+
+Qt::WindowFlags WindowFlags(TFormBorderStyle style, TBorderIcons icons) {
+  if (style == bsNone) return Qt::Window | Qt::FramelessWindowHint;
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (style == bsDialog) return flags;
+  if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+  if (icons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+  return flags;
+}
+
+QWidget* BoxParent() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main ? main->Window() : nullptr;
+}
+
+int ShowBox(const std::string& text, const std::string& caption, int flags,
+            QMessageBox::Icon icon) {
+  QMessageBox box(BoxParent());
+  box.setIcon(icon);
+  box.setWindowTitle(QString::fromStdString(caption));
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
+  if ((flags & 0xF) != MB_YESNO) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return IDOK;
+  }
+  QPushButton* yes = box.addButton(QMessageBox::Yes);
+  QPushButton* no = box.addButton(QMessageBox::No);
+  box.setDefaultButton((flags & MB_DEFBUTTON2) ? no : yes);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes ? IDYES : IDNO;
+}
+
+// Runs `f` when leaving a scope, also by an exception.
+template <class F>
+struct AtScopeExit {
+  F f;
+  ~AtScopeExit() { f(); }
+};
+
+TApplication defaultApplication;
+
+}  // namespace
+
+TApplication* Application = &defaultApplication;
+
+// ---- TForm
+
+TForm::TForm() : TWinParent(new FormWindow), window(static_cast<QMainWindow*>(Widget())) {
+  client = new QWidget(window);
+  window->setCentralWidget(client);
+  window->setWindowFlags(WindowFlags(bsSizeable, AsFormWindow(window)->borderIcons));
+}
+
+// The window goes first and takes every widget with it; the component wrappers, deleted after
+// it, must not touch their widgets.
+TForm::~TForm() {
+  delete window;
+  components.clear();
+}
+
+std::string TForm::Caption() const { return window->windowTitle().toStdString(); }
+
+void TForm::SetCaption(const std::string& text) {
+  window->setWindowTitle(QString::fromStdString(text));
+}
+
+int TForm::ClientWidth() const { return client->width(); }
+
+int TForm::ClientHeight() const { return client->height(); }
+
+void TForm::SetClientSize(int width, int height) {
+  FormWindow* w = AsFormWindow(window);
+  w->clientWidth = width;
+  w->clientHeight = height;
+  SetBorderStyle(w->borderStyle);
+}
+
+// A fixed form keeps its client area at exactly the client size, and the window is sized to
+// hold that area and the menu bar.
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+  FormWindow* w = AsFormWindow(window);
+  w->borderStyle = style;
+  SetBorderIcons(w->borderIcons);
+  if (IsFixed(style)) {
+    client->setFixedSize(w->clientWidth, w->clientHeight);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return;
+  }
+  client->setMinimumSize(0, 0);
+  client->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+  if (w->clientWidth <= 0 || w->clientHeight <= 0) return;
+  const int bar = window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0;
+  window->resize(w->clientWidth, w->clientHeight + bar);
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+  FormWindow* w = AsFormWindow(window);
+  w->borderIcons = icons;
+  const bool visible = window->isVisible();
+  window->setWindowFlags(WindowFlags(w->borderStyle, icons));
+  if (visible) window->show();
+}
+
+void TForm::SetPosition(TPosition position) { AsFormWindow(window)->position = position; }
+
+void TForm::FontChanged() {
+  window->setFont(font.ToQFont());
+  if (font.Color() >= 0) {  // a plain colour, not a desktop one
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::WindowText, QColor::fromRgba(ColorToRgb(font.Color())));
+    window->setPalette(palette);
+  }
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+  if (!menu) {
+    window->setMenuBar(nullptr);
+    return;
+  }
+  QMenuBar* bar = menu->CreateMenuBar(window);
+  // Inside the window, as the client area lies below it, and in the desktop's menu font.
+  bar->setNativeMenuBar(false);
+  bar->setFont(QApplication::font(bar));
+  window->setMenuBar(bar);
+}
+
+// The window system chooses the place unless the form asks to be centred.
+void TForm::Show() {
+  FormWindow* w = AsFormWindow(window);
+  w->Reopen();
+  if (w->position == poScreenCenter && window->screen()) {
+    window->adjustSize();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(window->screen()->availableGeometry().center());
+    window->move(frame.topLeft());
+  }
+  window->show();
+}
+
+void TForm::Close() { window->close(); }
+
+QWidget* TForm::ClientWidget() const { return client; }
+
+// ---- TApplication
+
+struct TApplication::QtApp {
+  int* argc = nullptr;
+  char** argv = nullptr;
+  std::unique_ptr<QApplication> owned;
+  std::unique_ptr<QTranslator> translator;
+};
+
+TApplication::TApplication() : app(std::make_unique<QtApp>()) {}
+
+TApplication::~TApplication() {
+  while (!forms.empty()) forms.pop_back();
+  app.reset();
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
+  app->argc = &argc;
+  app->argv = argv;
+  if (!QCoreApplication::instance()) {
+    app->owned = std::make_unique<QApplication>(argc, argv);
+    // Standard buttons and the file dialogs speak the desktop's language.
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+      QCoreApplication::installTranslator(translator.get());
+      app->translator = std::move(translator);
+    }
+  }
+  // Only the main form ends the loop (see Run).
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::AddForm(std::unique_ptr<TForm> form) { forms.push_back(std::move(form)); }
+
+// When the loop ends, normally or by an exception, the application shuts down: the forms go,
+// newest first, then the Qt application if Initialize made it.
+void TApplication::Run() {
+  auto shutDown = [this] {
+    while (!forms.empty()) forms.pop_back();
+    app->translator.reset();
+    app->owned.reset();
+  };
+  AtScopeExit<decltype(shutDown)> guard{shutDown};
+  TForm* main = MainForm();
+  if (!main || !QCoreApplication::instance()) return;
+  FormWindow* window = AsFormWindow(main->Window());
+  window->SetOnClose([] { QCoreApplication::quit(); });
+  main->Show();
+  if (!window->Closed()) QApplication::exec();
+  window->SetOnClose(nullptr);
+}
+
+namespace {
+
+// Message boxes need a Qt application; after shut-down one is made for the box alone.
+template <class F>
+auto WithQt(int* argc, char** argv, F show) {
+  if (QCoreApplication::instance()) return show();
+  static int fallbackArgc = 1;
+  static char name[] = "rezo";
+  static char* fallbackArgv[] = {name, nullptr};
+  if (!argc) {
+    argc = &fallbackArgc;
+    argv = fallbackArgv;
+  }
+  QApplication temporary(*argc, argv);
+  return show();
+}
+
+}  // namespace
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+  if (messageBoxHook) return messageBoxHook(text, caption, flags);
+  return WithQt(app->argc, app->argv,
+                [&] { return ShowBox(text, caption, flags, QMessageBox::NoIcon); });
+}
+
+// The box is titled with the program's name, as the desktop knows it.
+void TApplication::ShowException(const Exception& e) {
+  const std::string title =
+      app->argv && app->argv[0] ? std::filesystem::path(app->argv[0]).stem().string() : "";
+  if (messageBoxHook) {
+    messageBoxHook(e.Message(), title, MB_OK);
+    return;
+  }
+  WithQt(app->argc, app->argv,
+         [&] { return ShowBox(e.Message(), title, MB_OK, QMessageBox::Critical); });
+}

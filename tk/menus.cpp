@@ -1,0 +1,84 @@
+#include "tk/menus.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPoint>
+#include <QString>
+
+namespace {
+
+bool IsSeparator(const TMenuItem* item) { return item->Caption() == "-"; }
+
+// Fills `menu` with the sub-items of `item`. `choose` runs when a leaf is triggered.
+template <class Choose>
+void FillMenu(QMenu* menu, const TMenuItem* item, const Choose& choose) {
+  for (int i = 0; i < item->Count(); ++i) {
+    TMenuItem* sub = item->Items(i);
+    if (IsSeparator(sub)) {
+      menu->addSeparator();
+    } else if (sub->Count() > 0) {
+      FillMenu(menu->addMenu(QString::fromStdString(sub->Caption())), sub, choose);
+    } else {
+      QAction* action = menu->addAction(QString::fromStdString(sub->Caption()));
+      QObject::connect(action, &QAction::triggered, menu, [choose, sub] { choose(sub); });
+    }
+  }
+}
+
+}  // namespace
+
+TMenuItem::TMenuItem(const std::string& caption) : caption(caption) {}
+
+TMenuItem::~TMenuItem() = default;
+
+TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
+  items.push_back(std::move(item));
+  return items.back().get();
+}
+
+void TMenuItem::Click() {
+  if (OnClick) OnClick(this);
+}
+
+TMainMenu::TMainMenu() = default;
+
+TMainMenu::~TMainMenu() = default;
+
+QMenuBar* TMainMenu::CreateMenuBar(QWidget* parent) {
+  auto* bar = new QMenuBar(parent);
+  // The bar's menus hide before an action is triggered, so the handler runs with them closed.
+  auto choose = [](TMenuItem* item) { item->Click(); };
+  for (int i = 0; i < root.Count(); ++i) {
+    TMenuItem* top = root.Items(i);
+    if (IsSeparator(top)) {
+      bar->addSeparator();
+    } else if (top->Count() == 0) {
+      QAction* action = bar->addAction(QString::fromStdString(top->Caption()));
+      QObject::connect(action, &QAction::triggered, bar, [top] { top->Click(); });
+    } else {
+      QMenu* menu = bar->addMenu(QString::fromStdString(top->Caption()));
+      FillMenu(menu, top, choose);
+    }
+  }
+  return bar;
+}
+
+TPopupMenu::TPopupMenu() = default;
+
+TPopupMenu::~TPopupMenu() = default;
+
+void TPopupMenu::Popup(int screenX, int screenY) {
+  QMenu menu;
+  TMenuItem* chosen = nullptr;
+  // Remember the choice and close; the handler runs once the menu is gone, also when an action
+  // is triggered from code while the menu is open.
+  FillMenu(&menu, &root, [&menu, &chosen](TMenuItem* item) {
+    chosen = item;
+    menu.close();
+  });
+  openMenu = &menu;
+  menu.exec(QPoint(screenX, screenY));
+  openMenu = nullptr;
+  if (chosen) chosen->Click();
+}

@@ -1,0 +1,39 @@
+#include <QFrame>
+#include <QPalette>
+
+#include "tk/controls.h"
+
+namespace {
+
+// A raised one-pixel panel in the button face colour.
+QWidget* MakePanel(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  frame->setLineWidth(1);
+  frame->setBackgroundRole(QPalette::Button);
+  frame->setAutoFillBackground(true);
+  frame->show();
+  return frame;
+}
+
+// A lowered one-pixel box that leaves its inside unpainted and lets clicks through.
+QWidget* MakeBevel(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  frame->setLineWidth(1);
+  frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+  frame->show();
+  return frame;
+}
+
+}  // namespace
+
+// The widgets belong to their parent widget, which deletes them; the wrappers never do, so a
+// wrapper may outlive its widget when the form tears down.
+TPanel::TPanel(TWinParent* parent) : TWinParent(MakePanel(parent->ClientWidget())) {}
+
+TPanel::~TPanel() = default;
+
+TBevel::TBevel(TWinParent* parent) : TControl(MakeBevel(parent->ClientWidget())) {}
+
+TBevel::~TBevel() = default;
