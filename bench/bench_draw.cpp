@@ -1,0 +1,139 @@
+// One full redraw of the board and both stands into the off-screen bitmap, and the same picture
+// drawn with bare QPainter calls, so the drawing layer's own cost shows. Position 0 is the
+// initial one (40 pieces on the board), position 1 a middle game with pieces in both hands.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <memory>
+
+#include "tests/ui/draw_fixture.h"
+#include "ui/sg_draw.h"
+#include "ui/sg_flags.h"
+
+namespace {
+
+std::unique_ptr<SgBan> MakePosition(int which) {
+  auto ban = std::make_unique<SgBan>();
+  if (which == 1 && !PlayMiddleGame(ban.get())) std::abort();
+  return ban;
+}
+
+void BM_Redraw(benchmark::State& state) {
+  auto ban = MakePosition(static_cast<int>(state.range(0)));
+  sgFlags.SelectBanSquare(MakeSquare(4, 8));
+  for (auto _ : state) {
+    DrawBan();
+    DrawBanKoma(*ban);
+    ClearDai();
+    DrawMochiKoma(*ban, Sente);
+    ClearDai();
+    DrawMochiKoma(*ban, Gote);
+  }
+  benchmark::DoNotOptimize(sgFlags.Bitmap()->Image().constBits());
+}
+BENCHMARK(BM_Redraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+QColor Color(TColor color) { return QColor::fromRgb(ColorToRgb(color)); }
+
+QFont BareFont(const char* face, int pixels, bool bold) {
+  QFont font(QString::fromUtf8(face));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+// An opaque text cell at (x, y), turned half round about that point when asked.
+void BareText(QPainter& p, const QFont& font, int x, int y, const char* text, bool turned,
+              const QColor& back, const QColor& ink) {
+  const QString s = QString::fromUtf8(text);
+  const QFontMetrics m(font);
+  p.save();
+  p.translate(x, y);
+  if (turned) p.rotate(180);
+  p.fillRect(0, 0, m.horizontalAdvance(s), m.height(), back);
+  p.setFont(font);
+  p.setPen(ink);
+  p.drawText(0, m.ascent(), s);
+  p.restore();
+}
+
+void BareKoma(QPainter& p, const SgBan& ban, const QColor& back) {
+  for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < 9; ++y) {
+      const Koma* koma = ban.KomaAt(MakeSquare(x, y));
+      if (!koma) continue;
+      const bool turned = koma->Owner() == Gote;
+      const bool nari = koma->HasNariMark();
+      const QFont font = BareFont("IPAPMincho", nari ? 12 : 14, true);
+      const int cx = 276 - 32 * x, cy = 56 + 32 * y;
+      if (nari) {
+        BareText(p, font, cx + (turned ? 28 : 4), cy + (turned ? 28 : 4), kNariMark, turned, back,
+                 Qt::black);
+        BareText(p, font, cx + 16, cy + 16, koma->Name(), turned, back, Qt::black);
+      } else {
+        BareText(p, font, cx + (turned ? 24 : 8), cy + (turned ? 24 : 8), koma->Name(), turned,
+                 back, Qt::black);
+      }
+    }
+  }
+}
+
+void BareDai(QPainter& p, const MochiKoma& hand, const QColor& back) {
+  p.setPen(Qt::black);
+  p.setBrush(back);
+  p.drawRect(0, 0, 31, 359);
+  int i = 0;
+  for (const Koma* koma : hand) {
+    const bool turned = koma->Owner() == Gote;
+    const QFont font = BareFont("IPAPMincho", 14, true);
+    BareText(p, font, turned ? 24 : 8, turned ? 352 - 20 * i : 8 + 20 * i, kKomaNames[koma->Kind()],
+             turned, back, Qt::black);
+    ++i;
+  }
+}
+
+void BM_BareQPainter(benchmark::State& state) {
+  auto ban = MakePosition(static_cast<int>(state.range(0)));
+  QImage image(kBitmapWidth, kBitmapHeight, QImage::Format_RGB32);
+  const QColor face = Color(clBtnFace), light = Color(cl3DLight), board = Color(kBanColor);
+  for (auto _ : state) {
+    QPainter p(&image);
+    p.fillRect(0, 0, kBitmapWidth, kBitmapHeight, face);
+    p.setPen(Qt::black);
+    p.setBrush(board);
+    p.drawRect(4, 40, 319, 319);
+    for (int i = 0; i <= 9; ++i) {
+      p.drawLine(20, 56 + 32 * i, 307, 56 + 32 * i);
+      p.drawLine(20 + 32 * i, 56, 20 + 32 * i, 343);
+    }
+    const QFont labels = BareFont("IPAPGothic", 13, false);
+    for (int i = 0; i < 9; ++i) {
+      BareText(p, labels, 292 - 32 * i, 24, kFileLabels[i], false, light, Qt::black);
+      BareText(p, labels, 334, 72 + 32 * i, kRankLabels[i], false, light, Qt::black);
+    }
+    BareKoma(p, *ban, board);
+    BareDai(p, *ban->Mochi(Sente), board);
+    BareDai(p, *ban->Mochi(Gote), board);
+  }
+  benchmark::DoNotOptimize(image.constBits());
+}
+BENCHMARK(BM_BareQPainter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,177 @@
+#include "ui/sg_draw.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ui/sg_flags.h"
+
+const char* const kFileLabels[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
+const char* const kRankLabels[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+const char kNariMark[] = "成";
+
+namespace {
+
+constexpr int kSquareSize = 32;
+constexpr int kGridLeft = 20;
+constexpr int kGridTop = 56;
+constexpr int kHandPitch = 20;
+constexpr int kUpsideDown = 1800;
+constexpr int kKomaHeight = 14;
+constexpr int kNariKomaHeight = 12;
+constexpr int kDaiWidth = 32;
+constexpr int kDaiHeight = 360;
+
+TCanvas* BitmapCanvas() { return sgFlags.Bitmap()->Canvas(); }
+
+int EscapementFor(Side owner) { return owner == Sente ? 0 : kUpsideDown; }
+
+// Gives the canvas a new piece font; the canvas owns it and deletes the one it replaces.
+void SetKomaFont(TCanvas* canvas, int escapement, int height) {
+  LOGFONTA font;
+  MakeKomaFont(&font, escapement);
+  font.lfHeight = height;
+  canvas->Font()->SetHandle(CreateFontIndirectA(&font));
+}
+
+bool IsSelectedSquare(SquareIndex square) {
+  return sgFlags.BanSelected() == 1 && sgFlags.SelectedSquare() == square;
+}
+
+// A promoted silver, knight or lance shows a small mark and its base name diagonally, the mark
+// in the upper left as its owner sees it; every other piece one character near the middle.
+void DrawKomaText(TCanvas* canvas, const Koma& koma, int cx, int cy) {
+  const bool sente = koma.Owner() == Sente;
+  if (!koma.HasNariMark()) {
+    const int offset = sente ? 8 : 24;
+    canvas->TextOut(cx + offset, cy + offset, koma.Name());
+    return;
+  }
+  const int markOffset = sente ? 4 : 28;
+  canvas->TextOut(cx + markOffset, cy + markOffset, kNariMark);
+  canvas->TextOut(cx + 16, cy + 16, koma.Name());
+}
+
+void DrawOneKoma(TCanvas* canvas, const Koma& koma, SquareIndex square, int cx, int cy) {
+  canvas->Font()->SetColor(IsSelectedSquare(square) ? clWhite : clBlack);
+  const int height = koma.HasNariMark() ? kNariKomaHeight : kKomaHeight;
+  SetKomaFont(canvas, EscapementFor(koma.Owner()), height);
+  DrawKomaText(canvas, koma, cx, cy);
+}
+
+bool IsSelectedMochi(const SgBan& ban, Side side, int index) {
+  return side == ban.Turn() && sgFlags.DaiSelected() == 1 && sgFlags.DaiIndex() == index;
+}
+
+void DrawOneMochi(TCanvas* canvas, const Koma& koma, int index) {
+  const char* name = kKomaNames[koma.Kind()];
+  if (koma.Owner() == Sente) {
+    SetKomaFont(canvas, 0, kKomaHeight);
+    canvas->TextOut(8, 8 + kHandPitch * index, name);
+  } else {
+    SetKomaFont(canvas, kUpsideDown, kKomaHeight);
+    canvas->TextOut(24, 352 - kHandPitch * index, name);
+  }
+}
+
+}  // namespace
+
+int BanXToFile(int x) { return 8 - (x - kGridLeft) / kSquareSize; }
+int BanYToRank(int y) { return (y - kGridTop) / kSquareSize; }
+int Dai0YToIndex(int /*x*/, int y) { return (y - 8) / kHandPitch; }
+int Dai1YToIndex(int /*x*/, int y) { return (352 - y) / kHandPitch; }
+
+void DrawBan() {
+  TBitmap* bitmap = sgFlags.Bitmap();
+  TCanvas* canvas = bitmap->Canvas();
+  canvas->Brush()->SetColor(clBtnFace);
+  canvas->FillRect(Rect(0, 0, bitmap->Width(), bitmap->Height()));
+  canvas->Brush()->SetColor(kBanColor);
+  canvas->Rectangle(4, 40, 324, 360);
+  for (int i = 0; i <= 9; ++i) {
+    canvas->MoveTo(kGridLeft, kGridTop + kSquareSize * i);
+    canvas->LineTo(308, kGridTop + kSquareSize * i);
+    canvas->MoveTo(kGridLeft + kSquareSize * i, kGridTop);
+    canvas->LineTo(kGridLeft + kSquareSize * i, 344);
+  }
+  // Only size and colour: the labels keep the canvas's default face, upright and not bold.
+  canvas->Brush()->SetColor(cl3DLight);
+  canvas->Font()->SetColor(clBlack);
+  canvas->Font()->SetSize(10);
+  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - kSquareSize * i, 24, kFileLabels[i]);
+  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + kSquareSize * j, kRankLabels[j]);
+}
+
+void DrawBanKoma(SgBan& ban) {
+  TCanvas* canvas = BitmapCanvas();
+  canvas->Brush()->SetColor(kBanColor);
+  for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < 9; ++y) {
+      const SquareIndex square = MakeSquare(x, y);
+      if (!ban.IsOccupied(square)) continue;
+      DrawOneKoma(canvas, *ban.KomaAt(square), square, 276 - kSquareSize * x,
+                  kGridTop + kSquareSize * y);
+    }
+  }
+}
+
+void CopyBan(TPaintBox* box) {
+  const TRect whole = Rect(0, 0, kBitmapWidth, kBitmapHeight);
+  box->Canvas()->CopyRect(whole, BitmapCanvas(), whole);
+}
+
+void ClearDai() {
+  TCanvas* canvas = BitmapCanvas();
+  canvas->Brush()->SetColor(kBanColor);
+  canvas->Rectangle(0, 0, kDaiWidth, kDaiHeight);
+}
+
+void DrawMochiKoma(SgBan& ban, Side side) {
+  MochiKoma* hand = ban.Mochi(side);
+  SortMochiKoma(hand);
+  TCanvas* canvas = BitmapCanvas();
+  int index = 0;
+  for (const Koma* koma : *hand) {
+    canvas->Brush()->SetColor(kBanColor);
+    canvas->Font()->SetColor(IsSelectedMochi(ban, side, index) ? clWhite : clBlack);
+    DrawOneMochi(canvas, *koma, index);
+    ++index;
+  }
+}
+
+void CopyDai(TPaintBox* box) {
+  const TRect strip = Rect(0, 0, kDaiWidth, kDaiHeight);
+  box->Canvas()->CopyRect(strip, BitmapCanvas(), strip);
+}
+
+LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement) {
+  LOGFONTA font{};
+  font.lfHeight = kKomaHeight;
+  font.lfWidth = 0;
+  font.lfEscapement = escapement;
+  font.lfOrientation = 0;
+  font.lfWeight = FW_BOLD;
+  font.lfItalic = 0;
+  font.lfUnderline = 0;
+  font.lfStrikeOut = 0;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfOutPrecision = 0;
+  font.lfClipPrecision = 0;
+  font.lfQuality = 0;
+  font.lfPitchAndFamily = 0;
+  static const char kFace[] = "ＭＳ Ｐ明朝";
+  static_assert(sizeof kFace <= LF_FACESIZE, "face name must fit the record");
+  std::memcpy(font.lfFaceName, kFace, sizeof kFace);
+  *out = font;
+  return out;
+}
+
+std::string TurnText(const SgBan& ban) {
+  const char* format = ban.Turn() == Sente ? "先手:%d手目" : "後手:%d手目";
+  char text[64];
+  std::snprintf(text, sizeof text, format, ban.MoveCount() + 1);
+  return text;
+}
+
+const char* TurnStatusText(const SgBan& ban) {
+  return ban.Turn() == Sente ? "先手番です" : "後手番です";
+}
