@@ -38,11 +38,12 @@ void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
 bool TFileDialog::Execute() {
   // No title, directory or default suffix of our own: the dialog's defaults apply.
   QFileDialog dialog(DialogParent());
+  // Qt heeds this only when it comes before any other setting.
+  dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // Saving over an existing record replaces it without asking, as the user named it.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
   const QStringList filters = NameFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));

@@ -4,13 +4,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColor>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QTranslator>
@@ -207,7 +210,15 @@ struct TApplication::QtApp {
 
 TApplication::TApplication() : app(std::make_unique<QtApp>()) {}
 
+// The global object dies in static termination, when Qt can no longer be shut down (its own
+// statics are going). What Run left alive then (it never ran, or never ended) is kept reachable
+// and handed to the operating system with the process.
 TApplication::~TApplication() {
+  if (this == &defaultApplication && (app->owned || !forms.empty())) {
+    [[maybe_unused]] static auto* keptForms = new std::vector(std::move(forms));
+    [[maybe_unused]] static QtApp* keptApp = app.release();
+    return;
+  }
   while (!forms.empty()) forms.pop_back();
   app.reset();
 }

@@ -115,4 +115,5 @@ class TApplication {
 
 // The one application object: a static, so main() can use it at once. When its loop ends Run()
 // shuts down (forms, newest first, then the Qt application); a box shown later makes its own.
+// Whatever is still alive at exit is left to the operating system: Qt cannot shut down then.
 extern TApplication* Application;

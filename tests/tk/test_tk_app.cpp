@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -201,3 +202,18 @@ TEST_F(AppTest, ShowExceptionAfterShutDownShowsARealBox) {
 }
 
 }  // namespace
+
+// Qt cannot be shut down during static termination, so what is alive then must be left alone.
+TEST_F(AppTest, ExitWithoutRunEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Application->Initialize(argc, argv);
+        TForm* form = nullptr;
+        Application->CreateForm(&form);
+        form->Show();
+        QApplication::processEvents();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
