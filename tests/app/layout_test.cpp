@@ -1,0 +1,59 @@
+// The window's layout: what the clicks' pixel positions and the end-to-end test rely on.
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "app_fixture.h"
+
+namespace {
+
+using LayoutTest = AppTest;
+
+TEST_F(LayoutTest, ComponentsSitWhereTheDesignPutsThem) {
+  EXPECT_EQ(form->ClientWidth(), 539);
+  EXPECT_EQ(form->ClientHeight(), 385);
+  struct Row {
+    const char* name;
+    const TControl* control;
+    int left, top, width, height;
+  };
+  const Row rows[] = {
+      {"Dai1", form->Dai1, 0, 0, 32, 361},
+      {"Ban", form->Ban, 32, 0, 352, 361},
+      {"Dai0", form->Dai0, 384, 0, 32, 361},
+      {"Panel1", form->Panel1, 416, 0, 123, 361},
+      {"StatusBar1", form->StatusBar1, 0, 361, 539, 24},
+      {"Title", form->Title, 8, 8, 107, 32},
+      {"ModeLabel", form->ModeLabel, 16, 50, 86, 19},
+      {"TurnLabel", form->TurnLabel, 16, 84, 89, 16},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.control->Left(), row.left) << row.name;
+    EXPECT_EQ(row.control->Top(), row.top) << row.name;
+    EXPECT_EQ(row.control->Width(), row.width) << row.name;
+    EXPECT_EQ(row.control->Height(), row.height) << row.name;
+  }
+}
+
+TEST_F(LayoutTest, WindowHasAFixedSizeAndNoMaximiseBox) {
+  QMainWindow* window = form->Window();
+  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form->StatusBar1->SizeGrip());
+  EXPECT_TRUE(form->StatusBar1->SimplePanel());
+}
+
+TEST_F(LayoutTest, MenuBarHoldsFileRunAndHelp) {
+  std::vector<std::string> tops;
+  for (QAction* action : form->Window()->menuBar()->actions()) {
+    tops.push_back(action->text().toStdString());
+  }
+  EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "ヘルプ(&H)"}));
+  ASSERT_EQ(form->FileF1->Count(), 5);
+  EXPECT_EQ(form->FileF1->Items(3)->Caption(), "-");
+  EXPECT_EQ(form->OpenDialog1->Filter(), "QV軽視|*.kqv");
+  EXPECT_EQ(form->SaveDialog1->Filter(), "QV形式|*.kqv");
+}
+
+}  // namespace
