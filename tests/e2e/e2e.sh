@@ -57,13 +57,23 @@ win_x=$X
 win_y=$Y
 sleep 0.5
 
-# Writes the window's pixels as "x y RRGGBB" lines.
+# Writes the window's pixels as "x y RRGGBB" lines to shot, and its white and dark (piece ink,
+# lines) pixels as "x y W" or "x y D" to marks.
 shot() {
-  local hex='#[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]'
-  import -window "$wid" -depth 8 txt:- 2>/dev/null |
-    awk -v hex="$hex" 'NR > 1 { split($1, p, /[,:]/);
-                               if (match($0, hex)) print p[1], p[2], substr($0, RSTART + 1, 6) }' \
-      >"$work/shot"
+  # A plain PPM: "P3", width, height, maximum, then red green blue per pixel, row by row.
+  import -window "$wid" -depth 8 -compress none ppm:- 2>/dev/null |
+    awk '{ for (i = 1; i <= NF; i++) {
+             if (n < 4) { h[n++] = $i; continue }
+             c[k++ % 3] = $i
+             if (k % 3 == 0) {
+               p = k / 3 - 1
+               printf "%d %d %02X%02X%02X\n", p % h[1], int(p / h[1]), c[0], c[1], c[2]
+             }
+           } }' >"$work/shot"
+  # Two upper-case hex digits compare as strings like their values.
+  awk '$3 == "FFFFFF" { print $1, $2, "W"; next }
+       substr($3, 1, 2) < "5A" && substr($3, 3, 2) < "5A" && substr($3, 5, 2) < "5A" {
+         print $1, $2, "D" }' "$work/shot" >"$work/marks"
 }
 
 # The client area's origin inside the window: the first pixel of board colour, row by row, is
@@ -76,18 +86,13 @@ board_pixel=$(awk -v x=$((cx + 37)) -v y=$((cy + 41)) '$1 == x && $2 == y { prin
 [[ $board_pixel == E4AF0E ]] || fail "board not where expected (client origin $cx,$cy)"
 echo "e2e: client area at ($cx, $cy) in the window"
 
-# Counts pixels of a kind in a rectangle of the client area: white or dark (piece ink).
+# Counts pixels of a kind in a rectangle of the client area: white or dark.
 count() {  # kind left top width height
-  awk -v kind="$1" -v l=$((cx + $2)) -v t=$((cy + $3)) -v r=$((cx + $2 + $4)) \
-      -v b=$((cy + $3 + $5)) '
-    $1 >= l && $1 < r && $2 >= t && $2 < b {
-      # Two upper-case hex digits compare as strings like their values.
-      v = $3
-      if (kind == "white" && v == "FFFFFF") n++;
-      if (kind == "dark" && substr(v, 1, 2) < "5A" && substr(v, 3, 2) < "5A" &&
-          substr(v, 5, 2) < "5A") n++;
-    }
-    END { print n + 0 }' "$work/shot"
+  local mark=D
+  [[ $1 == white ]] && mark=W
+  awk -v m="$mark" -v l=$((cx + $2)) -v t=$((cy + $3)) -v r=$((cx + $2 + $4)) \
+      -v b=$((cy + $3 + $5)) '$3 == m && $1 >= l && $1 < r && $2 >= t && $2 < b { n++ }
+                             END { print n + 0 }' "$work/marks"
 }
 # The inside of square (file, rank) in client pixels, without its grid lines.
 square() { echo $((32 + 276 - 32 * $1 + 2)) $((56 + 32 * $2 + 2)) 28 28; }
