@@ -68,9 +68,12 @@ bool TSgMainForm::MoveSelected(int x, int y) {
   const SquareIndex to = MakeSquare(x, y);
   switch (sgBan.CheckMove(from, to)) {
     case MoveCheck::Illegal: {
+      const Koma* mover = sgBan.KomaAt(from);
       const Koma* target = sgBan.KomaAt(to);
       // Clicking another piece of one's own (or the selected one) moves the selection there.
-      if (target == nullptr || target->Owner() != sgBan.KomaAt(from)->Owner()) return false;
+      if (mover == nullptr || target == nullptr || target->Owner() != mover->Owner()) {
+        return false;
+      }
       sgFlags.SelectBanSquare(to);
       Redraw();
       return true;
