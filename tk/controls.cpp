@@ -33,10 +33,13 @@ class TPaintBox::BoxWidget : public QWidget {
  public:
   BoxWidget(TPaintBox* owner, QWidget* parent) : QWidget(parent), owner(owner), canvas(&image) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // While OnPaint draws, the picture is shown by the blit that follows; asking for another
-    // paint then would repaint for ever.
+    // Drawing on the canvas only needs the picture shown again: the paint it asks for does not
+    // run OnPaint, which would redraw what was just drawn (and undo what the drawing code did
+    // after it, such as a status text). While OnPaint draws, the blit that follows shows it.
     canvas.SetChanged([this] {
-      if (!painting) update();
+      if (painting) return;
+      pictureOnly = true;
+      update();
     });
     show();
   }
@@ -50,8 +53,10 @@ class TPaintBox::BoxWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     Fit();
+    const bool runOnPaint = !pictureOnly;
+    pictureOnly = false;
     painting = true;
-    if (owner && owner->OnPaint) owner->OnPaint(owner);
+    if (runOnPaint && owner && owner->OnPaint) owner->OnPaint(owner);
     painting = false;
     QPainter painter(this);
     painter.drawImage(0, 0, image);
@@ -79,6 +84,7 @@ class TPaintBox::BoxWidget : public QWidget {
   QImage image;
   TCanvas canvas;
   bool painting = false;
+  bool pictureOnly = false;
 };
 
 namespace {

@@ -1,5 +1,6 @@
 #include "tk/controls.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -53,13 +54,28 @@ class FormTest : public ::testing::Test {
   int paints = 0;
 };
 
-TEST_F(FormTest, CanvasDrawingShowsOnScreenAtOnce) {
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+};
+
+TEST_F(FormTest, CanvasDrawingShowsOnScreenAtOnceWithoutRunningOnPaint) {
   ShowForm();
+  PaintCounter counter;
+  box->Widget()->installEventFilter(&counter);
   const int before = paints;
   box->Canvas()->Brush()->SetColor(kRedColor);
   box->Canvas()->FillRect(Rect(0, 0, 40, 30));
   QTest::qWait(20);
-  EXPECT_GT(paints, before);  // the drawing asked for a repaint by itself
+  EXPECT_GT(counter.count, 0);  // the drawing asked for a repaint by itself
+  EXPECT_EQ(paints, before);    // which showed the picture without redrawing it
   const QImage shot = form->Window()->grab().toImage();
   const QPoint origin = form->ClientWidget()->mapTo(form->Window(), QPoint(10, 20));
   EXPECT_EQ(shot.pixel(origin), kRed);
