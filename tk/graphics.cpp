@@ -357,16 +357,19 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
   const int w = dest.Right - dest.Left, h = dest.Bottom - dest.Top;
   if (w == source.Right - source.Left && h == source.Bottom - source.Top && src != target &&
       Is32Bit(*src) && Is32Bit(*target)) {
-    for (int j = 0; j < h; ++j) {
+    // The columns both images have, found once; then each row is one copy.
+    const int first = std::max({0, -source.Left, -dest.Left});
+    const int last = std::min({w, src->width() - source.Left, target->width() - dest.Left});
+    const QImage& in = *src;
+    std::uint8_t* outBits = target->bits();
+    const qsizetype outStride = target->bytesPerLine();
+    for (int j = 0; j < h && first < last; ++j) {
       const int sy = source.Top + j, dy = dest.Top + j;
-      if (sy < 0 || sy >= src->height() || dy < 0 || dy >= target->height()) continue;
-      const auto* in = reinterpret_cast<const std::uint32_t*>(src->constScanLine(sy));
-      auto* out = reinterpret_cast<std::uint32_t*>(target->scanLine(dy));
-      for (int i = std::max({0, -source.Left, -dest.Left}); i < w; ++i) {
-        const int sx = source.Left + i, dx = dest.Left + i;
-        if (sx >= src->width() || dx >= target->width()) break;
-        out[dx] = in[sx] | 0xFF000000u;
-      }
+      if (sy < 0 || sy >= in.height() || dy < 0 || dy >= target->height()) continue;
+      const auto* from = reinterpret_cast<const std::uint32_t*>(in.constScanLine(sy));
+      auto* to = reinterpret_cast<std::uint32_t*>(outBits + dy * outStride);
+      std::transform(from + source.Left + first, from + source.Left + last, to + dest.Left + first,
+                     [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
     }
   } else {
     const QImage copy = src->copy();  // the source may be the target itself
