@@ -109,12 +109,32 @@ QFont BaseFont(const FontDesc& desc, int pixelSize) {
   return font;
 }
 
-int CellHeight(const QFont& font) {
-  const QFontMetrics m(font);
-  return m.ascent() + m.descent();
+// A character cell: its height and where the baseline lies below its top, in pixels.
+struct CellMetrics {
+  int height;
+  int ascent;
+};
+
+// The Noto CJK faces report line spacing (about 1.45 em) where the faces they stand in for
+// report their em box; their cell is the ideographic em box, whose bottom lies 0.12 em below
+// the baseline.
+bool HasEmBoxCell(const QFont& font) {
+  return font.family().startsWith(QLatin1String("Noto Serif CJK")) ||
+         font.family().startsWith(QLatin1String("Noto Sans CJK"));
 }
 
-// The largest pixel size whose character cell (ascent + descent) is not above `cell`.
+CellMetrics CellOf(const QFont& font) {
+  if (HasEmBoxCell(font)) {
+    const int em = font.pixelSize();
+    return {em, em - em * 12 / 100};
+  }
+  const QFontMetrics m(font);
+  return {m.ascent() + m.descent(), m.ascent()};
+}
+
+int CellHeight(const QFont& font) { return CellOf(font).height; }
+
+// The largest pixel size whose character cell is not above `cell`.
 int PixelSizeForCell(const FontDesc& desc, int cell) {
   int size = cell;
   while (size > 1 && CellHeight(BaseFont(desc, size)) > cell) --size;
@@ -330,12 +350,12 @@ void TCanvas::TextOut(int x, int y, const char* text) {
   if (target && !target->isNull() && text && *text) {
     const QString s = QString::fromUtf8(text);
     const QFont f = font.ToQFont();
-    const QFontMetrics m(f);
+    const CellMetrics m = CellOf(f);
     const Cell cell{s,
                     f,
-                    m.horizontalAdvance(s),
-                    m.ascent() + m.descent(),
-                    m.ascent(),
+                    QFontMetrics(f).horizontalAdvance(s),
+                    m.height,
+                    m.ascent,
                     ColorToRgb(brush.Color()),
                     ColorToRgb(font.Color())};
     const int escapement = font.Escapement();
@@ -350,6 +370,12 @@ void TCanvas::TextOut(int x, int y, const char* text) {
   }
   if (changed) changed();
 }
+
+int TCanvas::TextWidth(const char* text) {
+  return QFontMetrics(font.ToQFont()).horizontalAdvance(QString::fromUtf8(text ? text : ""));
+}
+
+int TCanvas::TextHeight(const char*) { return CellOf(font.ToQFont()).height; }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
   QImage* src = from ? from->Image() : nullptr;

@@ -44,7 +44,8 @@ struct TRect {
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 
 // The font record. A positive height is the character-cell height in pixels, a negative one the
-// character height; escapement is in tenths of a degree. Faces that are not installed are
+// character height; escapement is in tenths of a degree. The Noto CJK faces, whose metrics
+// include line spacing, measure their cell by the em box. Faces that are not installed are
 // mapped to installed Japanese faces of the same style (Mincho, Gothic).
 constexpr int LF_FACESIZE = 32;
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
@@ -162,6 +163,10 @@ class TCanvas {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   void TextOut(int x, int y, const char* text);  // text is UTF-8
+  // The size of the cell TextOut fills for `text` in the current font (needs the application,
+  // as drawing text does).
+  int TextWidth(const char* text);
+  int TextHeight(const char* text);
   // Copies `source` rect of `from` onto `dest` of this canvas, pixel for pixel.
   void CopyRect(const TRect& dest, TCanvas* from, const TRect& source);
 

@@ -37,11 +37,11 @@ class CanvasTest : public ::testing::Test {
   TBitmap bitmap;
 };
 
-LOGFONTA PieceFont(int height, int escapement) {
+LOGFONTA PieceFont(int height, int escapement, int weight = FW_BOLD) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfEscapement = escapement;
-  lf.lfWeight = FW_BOLD;
+  lf.lfWeight = weight;
   lf.lfCharSet = DEFAULT_CHARSET;
   std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
   return lf;
@@ -150,15 +150,14 @@ TEST_F(CanvasTest, ChangedRunsAfterEachDrawingOperation) {
   EXPECT_EQ(calls, 5);
 }
 
-// The cell of a text at (x, y): what the font measures, placed as the canvas places it.
+// The cell of a text at (x, y): what the canvas measures, placed as the canvas places it.
 struct Cell {
   int left, top, right, bottom;
 };
 
 Cell CellOf(TCanvas* canvas, int x, int y, const char* text, bool upsideDown) {
-  const QFontMetrics m(canvas->Font()->ToQFont());
-  const int w = m.horizontalAdvance(QString::fromUtf8(text));
-  const int h = m.ascent() + m.descent();
+  const int w = canvas->TextWidth(text);
+  const int h = canvas->TextHeight(text);
   if (upsideDown) return {x - w, y - h, x, y};
   return {x, y, x + w, y + h};
 }
@@ -361,17 +360,45 @@ TEST(FontTest, NegativeHeightIsTheEmHeightInPixels) {
   EXPECT_EQ(font.ToQFont().pixelSize(), 19);
 }
 
+// A face measured by its ascent and descent (regular IPA Mincho) gets the largest size whose
+// cell fits.
 TEST(FontTest, PositiveHeightIsTheLargestCellNotAboveIt) {
   for (int cell : {12, 14, 20}) {
-    const LOGFONTA lf = PieceFont(cell, 0);
+    const LOGFONTA lf = PieceFont(cell, 0, FW_NORMAL);
     TFont font;
     font.SetHandle(CreateFontIndirectA(&lf));
     QFont f = font.ToQFont();
+    ASSERT_EQ(f.family().toStdString(), "IPAPMincho");
     const QFontMetrics m(f);
     EXPECT_LE(m.ascent() + m.descent(), cell) << cell;
     f.setPixelSize(f.pixelSize() + 1);
     const QFontMetrics bigger(f);
     EXPECT_GT(bigger.ascent() + bigger.descent(), cell) << cell;
+  }
+}
+
+// The Noto CJK faces report line spacing far taller than their em; their cell is the em itself.
+TEST(FontTest, NotoCjkCellIsTheEm) {
+  struct Case {
+    const char* name;
+    const char* face;
+    int weight;
+  } const cases[] = {
+      {"serif", "Noto Serif CJK JP", FW_NORMAL},
+      {"sans bold", "Noto Sans CJK JP", FW_BOLD},
+  };
+  QImage image(8, 8, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  for (const Case& c : cases) {
+    if (!QFontDatabase::hasFamily(QString::fromUtf8(c.face))) continue;
+    for (int cell : {12, 14, 20}) {
+      LOGFONTA lf = PieceFont(cell, 0, c.weight);
+      std::strcpy(lf.lfFaceName, c.face);
+      canvas.Font()->SetHandle(CreateFontIndirectA(&lf));
+      EXPECT_EQ(canvas.TextHeight("銀"), cell) << c.name;
+      EXPECT_EQ(canvas.Font()->ToQFont().pixelSize(), cell) << c.name;
+      EXPECT_EQ(canvas.TextWidth("銀"), cell) << c.name;
+    }
   }
 }
 
