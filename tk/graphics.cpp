@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <tuple>
+#include <utility>
 
 struct FontObject {
   LOGFONTA record;
@@ -28,6 +29,7 @@ constexpr int kPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 const char kDefaultFace[] = "ＭＳ Ｐゴシック";
 constexpr int kDefaultHeight = -12;
+constexpr int kBoldWeight = 600;  // record weights from here up are drawn bold
 
 int liveFonts = 0;
 
@@ -78,9 +80,21 @@ bool IsMincho(const std::string& face) {
          face.find("MINCHO") != std::string::npos || face.find("mincho") != std::string::npos;
 }
 
-std::string MapUncached(const std::string& face) {
+bool HasBoldFace(const QString& family) {
+  for (const QString& style : QFontDatabase::styles(family)) {
+    if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return true;
+  }
+  return false;
+}
+
+// The IPA faces have no bold face; Qt would embolden them by smearing, which blots small kanji,
+// so bold text prefers a face with a drawn bold.
+std::string MapUncached(const std::string& face, bool bold) {
   if (!face.empty() && Installed(QString::fromUtf8(face.c_str()))) return face;
-  if (IsMincho(face)) return FirstInstalled({"IPAPMincho", "Noto Serif CJK JP", "IPAMincho"});
+  const bool mincho = IsMincho(face);
+  const char* boldFace = mincho ? "Noto Serif CJK JP" : "Noto Sans CJK JP";
+  if (bold && HasBoldFace(QString::fromUtf8(boldFace))) return boldFace;
+  if (mincho) return FirstInstalled({"IPAPMincho", "Noto Serif CJK JP", "IPAMincho"});
   return FirstInstalled({"IPAPGothic", "Noto Sans CJK JP", "IPAGothic"});
 }
 
@@ -98,9 +112,9 @@ struct FontDesc {
 };
 
 QFont BaseFont(const FontDesc& desc, int pixelSize) {
-  QFont font(QString::fromUtf8(MapFaceName(desc.face).c_str()));
+  QFont font(QString::fromUtf8(MapFaceName(desc.face, desc.weight).c_str()));
   font.setPixelSize(std::max(1, pixelSize));
-  font.setWeight(desc.weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setWeight(desc.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
   font.setItalic(desc.italic);
   font.setUnderline(desc.underline);
   font.setStrikeOut(desc.strikeOut);
@@ -237,11 +251,12 @@ void DeleteObject(HFONT font) {
 
 int LiveFontObjects() { return liveFonts; }
 
-std::string MapFaceName(const std::string& face) {
-  static std::map<std::string, std::string> cache;
-  auto it = cache.find(face);
+std::string MapFaceName(const std::string& face, int weight) {
+  static std::map<std::pair<std::string, bool>, std::string> cache;
+  const std::pair<std::string, bool> key(face, weight >= kBoldWeight);
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  return cache.emplace(face, MapUncached(face)).first->second;
+  return cache.emplace(key, MapUncached(key.first, key.second)).first->second;
 }
 
 // TFont

@@ -80,8 +80,9 @@ void DeleteObject(HFONT font);
 // How many created fonts have not been deleted yet (lets tests see that none leaks).
 int LiveFontObjects();
 
-// The Qt face name that a requested face is drawn with.
-std::string MapFaceName(const std::string& face);
+// The Qt face name that a requested face is drawn with at a record weight. A face that is not
+// installed maps by style; bold weights (600 and up) prefer a substitute with a real bold face.
+std::string MapFaceName(const std::string& face, int weight = FW_NORMAL);
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +247,47 @@ TEST_F(TextTest, OpaqueCellUsesCurrentBrushEvenWithoutHandle) {
   EXPECT_TRUE(BackStopsAtCell(bitmap.Image(), c, 0xFFE4AF0E));
 }
 
+// The smallest box holding every pixel of `color` in the image; empty when there is none.
+QRect BoxOf(const QImage& image, std::uint32_t color) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == color) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+// Every piece name, in both piece heights and both turns: the cell has the record's height, the
+// glyph fills it (not a small glyph in a tall cell) and overhangs it by a pixel at most.
+TEST_F(TextTest, PieceGlyphsFillTheirCellAndStayInIt) {
+  const char* const names[] = {"玉", "飛", "角", "金", "銀", "桂",
+                               "香", "歩", "と", "龍", "成", "馬"};
+  for (int height : {12, 14}) {
+    for (int escapement : {0, 1800}) {
+      const LOGFONTA lf = PieceFont(height, escapement);
+      canvas()->Font()->SetHandle(CreateFontIndirectA(&lf));
+      for (const char* name : names) {
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(height) + " " +
+                     std::to_string(escapement));
+        canvas()->Brush()->SetColor(clWhite);
+        canvas()->FillRect(Rect(0, 0, 120, 80));
+        canvas()->Brush()->SetColor(kBlueColor);
+        canvas()->TextOut(40, 40, name);
+        const Cell c = CellOf(canvas(), 40, 40, name, escapement != 0);
+        EXPECT_EQ(c.bottom - c.top, height);
+        const QRect cell(c.left, c.top, c.right - c.left, c.bottom - c.top);
+        const QRect ink = BoxOf(bitmap.Image(), kRed);
+        EXPECT_TRUE(cell.adjusted(-1, -1, 1, 1).contains(ink));
+        if (std::strcmp(name, "と") != 0) {
+          EXPECT_GE(ink.height(), height - 1);
+        }
+        EXPECT_TRUE(cell.contains(BoxOf(bitmap.Image(), kBlue)));
+      }
+    }
+  }
+}
+
 TEST(ColorTest, PlainColoursAreBlueGreenRedBytes) {
   struct Case {
     const char* name;
@@ -384,13 +426,14 @@ TEST(FontTest, NotoCjkCellIsTheEm) {
     const char* face;
     int weight;
   } const cases[] = {
+      {"bold piece font", "ＭＳ Ｐ明朝", FW_BOLD},
       {"serif", "Noto Serif CJK JP", FW_NORMAL},
       {"sans bold", "Noto Sans CJK JP", FW_BOLD},
   };
   QImage image(8, 8, QImage::Format_RGB32);
   TCanvas canvas(&image);
   for (const Case& c : cases) {
-    if (!QFontDatabase::hasFamily(QString::fromUtf8(c.face))) continue;
+    if (MapFaceName(c.face, c.weight).rfind("Noto", 0) != 0) continue;  // not installed here
     for (int cell : {12, 14, 20}) {
       LOGFONTA lf = PieceFont(cell, 0, c.weight);
       std::strcpy(lf.lfFaceName, c.face);
@@ -423,9 +466,41 @@ TEST(FaceTest, UninstalledFacesMapToInstalledFacesOfTheirStyle) {
       {"empty face", "", "IPAPGothic", "Noto Sans CJK JP"},
   };
   for (const Case& c : cases) {
-    const std::string mapped = MapFaceName(c.face);
+    const std::string mapped = MapFaceName(c.face, FW_NORMAL);
+    EXPECT_EQ(MapFaceName(c.face), mapped) << c.name;
     EXPECT_TRUE(mapped == c.preferred || mapped == c.fallback) << c.name << ": " << mapped;
     EXPECT_TRUE(QFontDatabase::hasFamily(QString::fromUtf8(mapped.c_str()))) << c.name;
+  }
+}
+
+bool HasRealBold(const char* family) {
+  for (const QString& style : QFontDatabase::styles(QString::fromUtf8(family))) {
+    if (QFontDatabase::weight(QString::fromUtf8(family), style) >= 600) return true;
+  }
+  return false;
+}
+
+// IPA faces have no bold face; bold requests go to a face that has one, where installed.
+TEST(FaceTest, BoldRequestsPreferAFaceWithARealBold) {
+  struct Case {
+    const char* name;
+    const char* face;
+    int weight;
+    const char* withBold;
+    const char* regular;
+  } const cases[] = {
+      {"bold mincho", "ＭＳ Ｐ明朝", FW_BOLD, "Noto Serif CJK JP", "ＭＳ Ｐ明朝"},
+      {"semibold mincho", "ＭＳ 明朝", 600, "Noto Serif CJK JP", "ＭＳ 明朝"},
+      {"bold gothic", "ＭＳ Ｐゴシック", FW_BOLD, "Noto Sans CJK JP", "ＭＳ Ｐゴシック"},
+      {"medium mincho stays regular", "ＭＳ Ｐ明朝", 500, "IPAPMincho", "ＭＳ Ｐ明朝"},
+  };
+  for (const Case& c : cases) {
+    const std::string mapped = MapFaceName(c.face, c.weight);
+    if (HasRealBold(c.withBold)) {
+      EXPECT_EQ(mapped, c.withBold) << c.name;
+    } else {
+      EXPECT_EQ(mapped, MapFaceName(c.regular)) << c.name;
+    }
   }
 }
 
@@ -436,10 +511,23 @@ TEST(FaceTest, InstalledFaceIsKept) {
 }
 
 TEST(FaceTest, MappedMinchoIsReallyUsedForDrawing) {
+  for (int weight : {FW_NORMAL, FW_BOLD}) {
+    const LOGFONTA lf = PieceFont(14, 0, weight);
+    TFont font;
+    font.SetHandle(CreateFontIndirectA(&lf));
+    EXPECT_EQ(QFontInfo(font.ToQFont()).family().toStdString(), MapFaceName("ＭＳ Ｐ明朝", weight))
+        << weight;
+  }
+}
+
+TEST(FaceTest, BoldPieceFontIsDrawnFromARealBoldFace) {
+  if (!HasRealBold("Noto Serif CJK JP")) GTEST_SKIP() << "Noto Serif CJK JP Bold not installed";
   const LOGFONTA lf = PieceFont(14, 0);
   TFont font;
   font.SetHandle(CreateFontIndirectA(&lf));
-  EXPECT_EQ(QFontInfo(font.ToQFont()).family().toStdString(), MapFaceName("ＭＳ Ｐ明朝"));
+  const QFontInfo drawn(font.ToQFont());
+  EXPECT_EQ(drawn.family().toStdString(), "Noto Serif CJK JP");
+  EXPECT_EQ(drawn.styleName().toStdString(), "Bold");
 }
 
 TEST(BitmapTest, ResizingKeepsThePictureAndWhitensNewPixels) {
