@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -93,19 +95,84 @@ TEST_F(CanvasTest, FillRectIsClippedToTheImage) {
   EXPECT_EQ(At(119, 3), kWhite);
 }
 
+// Fills and copies of every width around the eight-pixel blocks, clipped on any side, against
+// plain per-pixel loops.
+TEST(PixelTest, FillsAndCopiesMatchAPixelByPixelReference) {
+  const TRect rects[] = {{0, 0, 37, 23},   {-3, 2, 40, 5},  {1, 1, 2, 2},    {3, 4, 11, 9},
+                         {5, 6, 22, 7},    {30, -4, 45, 3}, {-9, 20, 9, 30}, {7, 3, 7, 9},
+                         {12, 10, 29, 11}, {0, 8, 37, 23}};
+  TBitmap b;
+  b.SetWidth(37);
+  b.SetHeight(23);
+  QImage expect = b.Image().copy();
+  int n = 0;
+  for (const TRect& r : rects) {
+    const TColor color = 0x102030 * ++n;
+    b.Canvas()->Brush()->SetColor(color);
+    b.Canvas()->FillRect(r);
+    for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, 23); ++y) {
+      for (int x = std::max(r.Left, 0); x < std::min(r.Right, 37); ++x) {
+        expect.setPixel(x, y, ColorToRgb(color));
+      }
+    }
+    ASSERT_EQ(b.Image(), expect) << "fill " << n;
+  }
+  // Copies: each rect of b onto a fresh bitmap, shifted either way, clipped by both images.
+  for (const TRect& r : rects) {
+    for (auto [ox, oy] : {std::pair{-4, 2}, {5, -6}}) {
+      TBitmap c;
+      c.SetWidth(30);
+      c.SetHeight(20);
+      const int dx = r.Left + ox, dy = r.Top + oy;
+      c.Canvas()->CopyRect(Rect(dx, dy, dx + r.Right - r.Left, dy + r.Bottom - r.Top), b.Canvas(),
+                           r);
+      QImage copied(30, 20, QImage::Format_RGB32);
+      copied.fill(0xFFFFFFFFu);
+      for (int y = 0; y < r.Bottom - r.Top; ++y) {
+        for (int x = 0; x < r.Right - r.Left; ++x) {
+          const int sx = r.Left + x, sy = r.Top + y, tx = dx + x, ty = dy + y;
+          if (sx >= 0 && sy >= 0 && sx < 37 && sy < 23 && tx >= 0 && ty >= 0 && tx < 30 &&
+              ty < 20) {
+            copied.setPixel(tx, ty, b.Image().pixel(sx, sy));
+          }
+        }
+      }
+      EXPECT_EQ(c.Image(), copied) << r.Left << "," << r.Top << " by " << ox << "," << oy;
+    }
+  }
+}
+
 TEST_F(CanvasTest, LineToStopsBeforeTheEndPointAndMovesThePen) {
   canvas()->MoveTo(2, 5);
   canvas()->LineTo(8, 5);  // horizontal
   canvas()->LineTo(8, 9);  // vertical, continuing from (8, 5)
   canvas()->MoveTo(20, 20);
   canvas()->LineTo(25, 25);  // diagonal
+  canvas()->MoveTo(50, 30);
+  canvas()->LineTo(40, 30);  // leftward
+  canvas()->LineTo(40, 20);  // upward
+  canvas()->MoveTo(60, 60);
+  canvas()->LineTo(60, 60);  // no length
   const PixelCase cases[] = {
-      {"horizontal start", 2, 5, kBlack},  {"horizontal middle", 5, 5, kBlack},
-      {"horizontal last", 7, 5, kBlack},   {"vertical start", 8, 5, kBlack},
-      {"vertical last", 8, 8, kBlack},     {"vertical end point", 8, 9, kWhite},
-      {"before horizontal", 1, 5, kWhite}, {"diagonal start", 20, 20, kBlack},
-      {"diagonal last", 24, 24, kBlack},   {"diagonal end point", 25, 25, kWhite},
+      {"horizontal start", 2, 5, kBlack},
+      {"horizontal middle", 5, 5, kBlack},
+      {"horizontal last", 7, 5, kBlack},
+      {"vertical start", 8, 5, kBlack},
+      {"vertical last", 8, 8, kBlack},
+      {"vertical end point", 8, 9, kWhite},
+      {"before horizontal", 1, 5, kWhite},
+      {"diagonal start", 20, 20, kBlack},
+      {"diagonal last", 24, 24, kBlack},
+      {"diagonal end point", 25, 25, kWhite},
       {"beside diagonal", 21, 20, kWhite},
+      {"leftward start", 50, 30, kBlack},
+      {"leftward last", 41, 30, kBlack},
+      {"leftward end point", 40, 30, kBlack},  // the upward line's start
+      {"past the leftward start", 51, 30, kWhite},
+      {"upward last", 40, 21, kBlack},
+      {"upward end point", 40, 20, kWhite},
+      {"below the upward start", 40, 31, kWhite},
+      {"line of no length", 60, 60, kWhite},
   };
   for (const PixelCase& c : cases) EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
 }
