@@ -1,6 +1,7 @@
 // One full redraw of the board and both stands into the off-screen bitmap, and the same picture
 // drawn with bare QPainter calls, so the drawing layer's own cost shows. Position 0 is the
 // initial one (40 pieces on the board), position 1 a middle game with pieces in both hands.
+// The canvas's pixel operations of a redraw are also timed on their own.
 
 #include <benchmark/benchmark.h>
 
@@ -49,18 +50,22 @@ QFont BareFont(const char* face, int pixels, bool bold) {
   return font;
 }
 
-// An opaque text cell at (x, y), turned half round about that point when asked.
+// An opaque text cell at (x, y), turned half round about that point when asked. The piece
+// face's cell is its em box, the label face's its ascent and descent.
 void BareText(QPainter& p, const QFont& font, int x, int y, const char* text, bool turned,
               const QColor& back, const QColor& ink) {
   const QString s = QString::fromUtf8(text);
   const QFontMetrics m(font);
+  const bool em = font.family().startsWith(QLatin1String("Noto"));
+  const int height = em ? font.pixelSize() : m.height();
+  const int ascent = em ? font.pixelSize() - font.pixelSize() * 12 / 100 : m.ascent();
   p.save();
   p.translate(x, y);
   if (turned) p.rotate(180);
-  p.fillRect(0, 0, m.horizontalAdvance(s), m.height(), back);
+  p.fillRect(0, 0, m.horizontalAdvance(s), height, back);
   p.setFont(font);
   p.setPen(ink);
-  p.drawText(0, m.ascent(), s);
+  p.drawText(0, ascent, s);
   p.restore();
 }
 
@@ -71,7 +76,7 @@ void BareKoma(QPainter& p, const SgBan& ban, const QColor& back) {
       if (!koma) continue;
       const bool turned = koma->Owner() == Gote;
       const bool nari = koma->HasNariMark();
-      const QFont font = BareFont("IPAPMincho", nari ? 12 : 14, true);
+      const QFont font = BareFont("Noto Serif CJK JP", nari ? 12 : 14, true);
       const int cx = 276 - 32 * x, cy = 56 + 32 * y;
       if (nari) {
         BareText(p, font, cx + (turned ? 28 : 4), cy + (turned ? 28 : 4), kNariMark, turned, back,
@@ -92,7 +97,7 @@ void BareDai(QPainter& p, const MochiKoma& hand, const QColor& back) {
   int i = 0;
   for (const Koma* koma : hand) {
     const bool turned = koma->Owner() == Gote;
-    const QFont font = BareFont("IPAPMincho", 14, true);
+    const QFont font = BareFont("Noto Serif CJK JP", 14, true);
     BareText(p, font, turned ? 24 : 8, turned ? 352 - 20 * i : 8 + 20 * i, kKomaNames[koma->Kind()],
              turned, back, Qt::black);
     ++i;
@@ -125,6 +130,28 @@ void BM_BareQPainter(benchmark::State& state) {
   benchmark::DoNotOptimize(image.constBits());
 }
 BENCHMARK(BM_BareQPainter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The pixel work of a redraw without its text: the whole-bitmap fill, the board and stand
+// rectangles and the 20 grid lines.
+void BM_CanvasPixels(benchmark::State& state) {
+  TCanvas* c = sgFlags.Bitmap()->Canvas();
+  for (auto _ : state) {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect(Rect(0, 0, kBitmapWidth, kBitmapHeight));
+    c->Brush()->SetColor(kBanColor);
+    c->Rectangle(4, 40, 324, 360);
+    for (int i = 0; i <= 9; ++i) {
+      c->MoveTo(20, 56 + 32 * i);
+      c->LineTo(308, 56 + 32 * i);
+      c->MoveTo(20 + 32 * i, 56);
+      c->LineTo(20 + 32 * i, 344);
+    }
+    c->Rectangle(0, 0, 32, 360);
+    c->Rectangle(0, 0, 32, 360);
+  }
+  benchmark::DoNotOptimize(sgFlags.Bitmap()->Image().constBits());
+}
+BENCHMARK(BM_CanvasPixels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

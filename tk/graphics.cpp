@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <tuple>
+#include <utility>
 
 struct FontObject {
   LOGFONTA record;
@@ -28,6 +29,7 @@ constexpr int kPixelsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 const char kDefaultFace[] = "ＭＳ Ｐゴシック";
 constexpr int kDefaultHeight = -12;
+constexpr int kBoldWeight = 600;  // record weights from here up are drawn bold
 
 int liveFonts = 0;
 
@@ -78,9 +80,21 @@ bool IsMincho(const std::string& face) {
          face.find("MINCHO") != std::string::npos || face.find("mincho") != std::string::npos;
 }
 
-std::string MapUncached(const std::string& face) {
+bool HasBoldFace(const QString& family) {
+  for (const QString& style : QFontDatabase::styles(family)) {
+    if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return true;
+  }
+  return false;
+}
+
+// The IPA faces have no bold face; Qt would embolden them by smearing, which blots small kanji,
+// so bold text prefers a face with a drawn bold.
+std::string MapUncached(const std::string& face, bool bold) {
   if (!face.empty() && Installed(QString::fromUtf8(face.c_str()))) return face;
-  if (IsMincho(face)) return FirstInstalled({"IPAPMincho", "Noto Serif CJK JP", "IPAMincho"});
+  const bool mincho = IsMincho(face);
+  const char* boldFace = mincho ? "Noto Serif CJK JP" : "Noto Sans CJK JP";
+  if (bold && HasBoldFace(QString::fromUtf8(boldFace))) return boldFace;
+  if (mincho) return FirstInstalled({"IPAPMincho", "Noto Serif CJK JP", "IPAMincho"});
   return FirstInstalled({"IPAPGothic", "Noto Sans CJK JP", "IPAGothic"});
 }
 
@@ -98,9 +112,9 @@ struct FontDesc {
 };
 
 QFont BaseFont(const FontDesc& desc, int pixelSize) {
-  QFont font(QString::fromUtf8(MapFaceName(desc.face).c_str()));
+  QFont font(QString::fromUtf8(MapFaceName(desc.face, desc.weight).c_str()));
   font.setPixelSize(std::max(1, pixelSize));
-  font.setWeight(desc.weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setWeight(desc.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
   font.setItalic(desc.italic);
   font.setUnderline(desc.underline);
   font.setStrikeOut(desc.strikeOut);
@@ -109,12 +123,32 @@ QFont BaseFont(const FontDesc& desc, int pixelSize) {
   return font;
 }
 
-int CellHeight(const QFont& font) {
-  const QFontMetrics m(font);
-  return m.ascent() + m.descent();
+// A character cell: its height and where the baseline lies below its top, in pixels.
+struct CellMetrics {
+  int height;
+  int ascent;
+};
+
+// The Noto CJK faces report line spacing (about 1.45 em) where the faces they stand in for
+// report their em box; their cell is the ideographic em box, whose bottom lies 0.12 em below
+// the baseline.
+bool HasEmBoxCell(const QFont& font) {
+  return font.family().startsWith(QLatin1String("Noto Serif CJK")) ||
+         font.family().startsWith(QLatin1String("Noto Sans CJK"));
 }
 
-// The largest pixel size whose character cell (ascent + descent) is not above `cell`.
+CellMetrics CellOf(const QFont& font) {
+  if (HasEmBoxCell(font)) {
+    const int em = font.pixelSize();
+    return {em, em - em * 12 / 100};
+  }
+  const QFontMetrics m(font);
+  return {m.ascent() + m.descent(), m.ascent()};
+}
+
+int CellHeight(const QFont& font) { return CellOf(font).height; }
+
+// The largest pixel size whose character cell is not above `cell`.
 int PixelSizeForCell(const FontDesc& desc, int cell) {
   int size = cell;
   while (size > 1 && CellHeight(BaseFont(desc, size)) > cell) --size;
@@ -133,34 +167,59 @@ const QFont& ResolveFont(const FontDesc& desc) {
   return cache.emplace(desc, BaseFont(desc, pixels)).first->second;
 }
 
-// Pixel rows of a 32-bit image, clipped to it.
-struct Span {
-  int left, top, right, bottom;
-};
-
-Span Clip(const QImage& image, int l, int t, int r, int b) {
-  return {std::max(l, 0), std::max(t, 0), std::min(r, image.width()), std::min(b, image.height())};
-}
-
-void FillArea(QImage* image, int l, int t, int r, int b, std::uint32_t argb) {
-  if (!image || image->isNull()) return;
-  const Span s = Clip(*image, l, t, r, b);
-  if (s.right <= s.left) return;
-  uchar* bits = image->bits();
-  const qsizetype stride = image->bytesPerLine();
-  for (int y = s.top; y < s.bottom; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(bits + y * stride);
-    std::fill(row + s.left, row + s.right, argb);
-  }
-}
-
-void Plot(QImage* image, int x, int y, std::uint32_t argb) {
-  if (x < 0 || y < 0 || x >= image->width() || y >= image->height()) return;
-  reinterpret_cast<std::uint32_t*>(image->scanLine(y))[x] = argb;
-}
-
 bool Is32Bit(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+}
+
+// A 32-bit image's pixels, fetched once per operation: every bits() call checks for sharing.
+struct Pixels {
+  std::uint32_t* bits = nullptr;  // null: nothing to draw on
+  qsizetype stride = 0;           // in pixels
+  int width = 0, height = 0;
+};
+
+Pixels PixelsOf(QImage* image) {
+  if (!image || image->isNull() || !Is32Bit(*image)) return {};
+  return {reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4,
+          image->width(), image->height()};
+}
+
+// Both rows go in blocks of eight, which the compiler turns into vector stores even at -O2,
+// where a loop of unknown length stays scalar.
+void FillRow(std::uint32_t* row, qsizetype n, std::uint32_t argb) {
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; ++k) row[i + k] = argb;
+  }
+  for (; i < n; ++i) row[i] = argb;
+}
+
+void CopyRow(std::uint32_t* out, const std::uint32_t* in, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint32_t block[8];  // read all before writing: the compiler cannot rule out overlap
+    for (int k = 0; k < 8; ++k) block[k] = in[i + k] | 0xFF000000u;
+    for (int k = 0; k < 8; ++k) out[i + k] = block[k];
+  }
+  for (; i < n; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
+void FillArea(const Pixels& p, int l, int t, int r, int b, std::uint32_t argb) {
+  l = std::max(l, 0);
+  t = std::max(t, 0);
+  r = std::min(r, p.width);
+  b = std::min(b, p.height);
+  if (!p.bits || r <= l || b <= t) return;
+  if (l == 0 && r == p.width && p.stride == p.width) {  // whole rows: one run
+    FillRow(p.bits + t * p.stride, (b - t) * p.stride, argb);
+    return;
+  }
+  for (int y = t; y < b; ++y) FillRow(p.bits + y * p.stride + l, r - l, argb);
+}
+
+void Plot(const Pixels& p, int x, int y, std::uint32_t argb) {
+  if (x < 0 || y < 0 || x >= p.width || y >= p.height) return;
+  p.bits[y * p.stride + x] = argb;
 }
 
 // One opaque text: its character cell and the two colours.
@@ -217,11 +276,12 @@ void DeleteObject(HFONT font) {
 
 int LiveFontObjects() { return liveFonts; }
 
-std::string MapFaceName(const std::string& face) {
-  static std::map<std::string, std::string> cache;
-  auto it = cache.find(face);
+std::string MapFaceName(const std::string& face, int weight) {
+  static std::map<std::pair<std::string, bool>, std::string> cache;
+  const std::pair<std::string, bool> key(face, weight >= kBoldWeight);
+  auto it = cache.find(key);
   if (it != cache.end()) return it->second;
-  return cache.emplace(face, MapUncached(face)).first->second;
+  return cache.emplace(key, MapUncached(key.first, key.second)).first->second;
 }
 
 // TFont
@@ -282,18 +342,19 @@ int TFont::Escapement() const { return handle ? handle->record.lfEscapement : 0;
 TCanvas::TCanvas(QImage* target) : target(target) {}
 
 void TCanvas::FillRect(const TRect& r) {
-  FillArea(target, r.Left, r.Top, r.Right, r.Bottom, ColorToRgb(brush.Color()));
+  FillArea(PixelsOf(target), r.Left, r.Top, r.Right, r.Bottom, ColorToRgb(brush.Color()));
   if (changed) changed();
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
   if (right - left >= 1 && bottom - top >= 1) {
+    const Pixels px = PixelsOf(target);
     const std::uint32_t p = ColorToRgb(pen.Color());
-    FillArea(target, left + 1, top + 1, right - 1, bottom - 1, ColorToRgb(brush.Color()));
-    FillArea(target, left, top, right, top + 1, p);
-    FillArea(target, left, bottom - 1, right, bottom, p);
-    FillArea(target, left, top, left + 1, bottom, p);
-    FillArea(target, right - 1, top, right, bottom, p);
+    FillArea(px, left + 1, top + 1, right - 1, bottom - 1, ColorToRgb(brush.Color()));
+    FillArea(px, left, top, right, top + 1, p);
+    FillArea(px, left, bottom - 1, right, bottom, p);
+    FillArea(px, left, top, left + 1, bottom, p);
+    FillArea(px, right - 1, top, right, bottom, p);
   }
   if (changed) changed();
 }
@@ -303,25 +364,41 @@ void TCanvas::MoveTo(int x, int y) {
   penY = y;
 }
 
-void TCanvas::LineTo(int x, int y) {
-  if (target && !target->isNull()) {
-    const std::uint32_t p = ColorToRgb(pen.Color());
-    const int dx = std::abs(x - penX), sx = penX < x ? 1 : -1;
-    const int dy = -std::abs(y - penY), sy = penY < y ? 1 : -1;
-    int err = dx + dy;
-    for (int cx = penX, cy = penY; cx != x || cy != y;) {
-      Plot(target, cx, cy, p);
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        cx += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        cy += sy;
-      }
+namespace {
+
+// Bresenham's line from (x0, y0) up to but not including (x1, y1).
+void DrawLine(const Pixels& px, int x0, int y0, int x1, int y1, std::uint32_t argb) {
+  if (x0 == x1 && y0 == y1) return;
+  if (y0 == y1) {  // the grid's lines: one row run
+    FillArea(px, std::min(x0, x1 + 1), y0, std::max(x0 + 1, x1), y0 + 1, argb);
+    return;
+  }
+  if (x0 == x1) {
+    FillArea(px, x0, std::min(y0, y1 + 1), x0 + 1, std::max(y0 + 1, y1), argb);
+    return;
+  }
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (int cx = x0, cy = y0; cx != x1 || cy != y1;) {
+    Plot(px, cx, cy, argb);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      cx += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      cy += sy;
     }
   }
+}
+
+}  // namespace
+
+void TCanvas::LineTo(int x, int y) {
+  const Pixels px = PixelsOf(target);
+  if (px.bits) DrawLine(px, penX, penY, x, y, ColorToRgb(pen.Color()));
   MoveTo(x, y);
   if (changed) changed();
 }
@@ -330,12 +407,12 @@ void TCanvas::TextOut(int x, int y, const char* text) {
   if (target && !target->isNull() && text && *text) {
     const QString s = QString::fromUtf8(text);
     const QFont f = font.ToQFont();
-    const QFontMetrics m(f);
+    const CellMetrics m = CellOf(f);
     const Cell cell{s,
                     f,
-                    m.horizontalAdvance(s),
-                    m.ascent() + m.descent(),
-                    m.ascent(),
+                    QFontMetrics(f).horizontalAdvance(s),
+                    m.height,
+                    m.ascent,
                     ColorToRgb(brush.Color()),
                     ColorToRgb(font.Color())};
     const int escapement = font.Escapement();
@@ -351,26 +428,39 @@ void TCanvas::TextOut(int x, int y, const char* text) {
   if (changed) changed();
 }
 
+int TCanvas::TextWidth(const char* text) {
+  return QFontMetrics(font.ToQFont()).horizontalAdvance(QString::fromUtf8(text ? text : ""));
+}
+
+int TCanvas::TextHeight(const char*) { return CellOf(font.ToQFont()).height; }
+
+namespace {
+
+// Copies a same-sized rectangle between two different 32-bit images, clipped to both.
+void CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source) {
+  const auto* in = reinterpret_cast<const std::uint32_t*>(src.constBits());
+  const qsizetype inStride = src.bytesPerLine() / 4;
+  const int i0 = std::max({0, -source.Left, -dest.Left});
+  const int i1 =
+      std::min({dest.Right - dest.Left, src.width() - source.Left, out.width - dest.Left});
+  const int j0 = std::max({0, -source.Top, -dest.Top});
+  const int j1 =
+      std::min({dest.Bottom - dest.Top, src.height() - source.Top, out.height - dest.Top});
+  for (int j = j0; j < j1 && i0 < i1; ++j) {
+    CopyRow(out.bits + (dest.Top + j) * out.stride + dest.Left + i0,
+            in + (source.Top + j) * inStride + source.Left + i0, i1 - i0);
+  }
+}
+
+}  // namespace
+
 void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
   QImage* src = from ? from->Image() : nullptr;
   if (!target || target->isNull() || !src || src->isNull()) return;
   const int w = dest.Right - dest.Left, h = dest.Bottom - dest.Top;
   if (w == source.Right - source.Left && h == source.Bottom - source.Top && src != target &&
       Is32Bit(*src) && Is32Bit(*target)) {
-    // The columns both images have, found once; then each row is one copy.
-    const int first = std::max({0, -source.Left, -dest.Left});
-    const int last = std::min({w, src->width() - source.Left, target->width() - dest.Left});
-    const QImage& in = *src;
-    std::uint8_t* outBits = target->bits();
-    const qsizetype outStride = target->bytesPerLine();
-    for (int j = 0; j < h && first < last; ++j) {
-      const int sy = source.Top + j, dy = dest.Top + j;
-      if (sy < 0 || sy >= in.height() || dy < 0 || dy >= target->height()) continue;
-      const auto* from = reinterpret_cast<const std::uint32_t*>(in.constScanLine(sy));
-      auto* to = reinterpret_cast<std::uint32_t*>(outBits + dy * outStride);
-      std::transform(from + source.Left + first, from + source.Left + last, to + dest.Left + first,
-                     [](std::uint32_t pixel) { return pixel | 0xFF000000u; });
-    }
+    CopyPixels(PixelsOf(target), *src, dest, source);
   } else {
     const QImage copy = src->copy();  // the source may be the target itself
     QPainter painter(target);

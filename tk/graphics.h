@@ -44,7 +44,8 @@ struct TRect {
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
 
 // The font record. A positive height is the character-cell height in pixels, a negative one the
-// character height; escapement is in tenths of a degree. Faces that are not installed are
+// character height; escapement is in tenths of a degree. The Noto CJK faces, whose metrics
+// include line spacing, measure their cell by the em box. Faces that are not installed are
 // mapped to installed Japanese faces of the same style (Mincho, Gothic).
 constexpr int LF_FACESIZE = 32;
 constexpr std::uint8_t DEFAULT_CHARSET = 1;
@@ -79,8 +80,9 @@ void DeleteObject(HFONT font);
 // How many created fonts have not been deleted yet (lets tests see that none leaks).
 int LiveFontObjects();
 
-// The Qt face name that a requested face is drawn with.
-std::string MapFaceName(const std::string& face);
+// The Qt face name that a requested face is drawn with at a record weight. A face that is not
+// installed maps by style; bold weights (600 and up) prefer a substitute with a real bold face.
+std::string MapFaceName(const std::string& face, int weight = FW_NORMAL);
 
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = std::uint8_t;
@@ -145,8 +147,9 @@ class TPen {
   TColor color = clBlack;
 };
 
-// Draws into an image it does not own. `changed`, when set, is called after every drawing
-// operation (a paint box uses it to show its picture at once).
+// Draws into an image it does not own. Fills, rectangles and lines need a 32-bit image (RGB32 or
+// ARGB32) and leave others alone. `changed`, when set, is called after every drawing operation
+// (a paint box uses it to show its picture at once).
 class TCanvas {
  public:
   explicit TCanvas(QImage* target);
@@ -162,6 +165,10 @@ class TCanvas {
   void MoveTo(int x, int y);
   void LineTo(int x, int y);
   void TextOut(int x, int y, const char* text);  // text is UTF-8
+  // The size of the cell TextOut fills for `text` in the current font (needs the application,
+  // as drawing text does).
+  int TextWidth(const char* text);
+  int TextHeight(const char* text);
   // Copies `source` rect of `from` onto `dest` of this canvas, pixel for pixel.
   void CopyRect(const TRect& dest, TCanvas* from, const TRect& source);
 

@@ -7,11 +7,14 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPalette>
+#include <QRect>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -37,11 +40,11 @@ class CanvasTest : public ::testing::Test {
   TBitmap bitmap;
 };
 
-LOGFONTA PieceFont(int height, int escapement) {
+LOGFONTA PieceFont(int height, int escapement, int weight = FW_BOLD) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfEscapement = escapement;
-  lf.lfWeight = FW_BOLD;
+  lf.lfWeight = weight;
   lf.lfCharSet = DEFAULT_CHARSET;
   std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
   return lf;
@@ -92,19 +95,84 @@ TEST_F(CanvasTest, FillRectIsClippedToTheImage) {
   EXPECT_EQ(At(119, 3), kWhite);
 }
 
+// Fills and copies of every width around the eight-pixel blocks, clipped on any side, against
+// plain per-pixel loops.
+TEST(PixelTest, FillsAndCopiesMatchAPixelByPixelReference) {
+  const TRect rects[] = {{0, 0, 37, 23},   {-3, 2, 40, 5},  {1, 1, 2, 2},    {3, 4, 11, 9},
+                         {5, 6, 22, 7},    {30, -4, 45, 3}, {-9, 20, 9, 30}, {7, 3, 7, 9},
+                         {12, 10, 29, 11}, {0, 8, 37, 23}};
+  TBitmap b;
+  b.SetWidth(37);
+  b.SetHeight(23);
+  QImage expect = b.Image().copy();
+  int n = 0;
+  for (const TRect& r : rects) {
+    const TColor color = 0x102030 * ++n;
+    b.Canvas()->Brush()->SetColor(color);
+    b.Canvas()->FillRect(r);
+    for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, 23); ++y) {
+      for (int x = std::max(r.Left, 0); x < std::min(r.Right, 37); ++x) {
+        expect.setPixel(x, y, ColorToRgb(color));
+      }
+    }
+    ASSERT_EQ(b.Image(), expect) << "fill " << n;
+  }
+  // Copies: each rect of b onto a fresh bitmap, shifted either way, clipped by both images.
+  for (const TRect& r : rects) {
+    for (auto [ox, oy] : {std::pair{-4, 2}, {5, -6}}) {
+      TBitmap c;
+      c.SetWidth(30);
+      c.SetHeight(20);
+      const int dx = r.Left + ox, dy = r.Top + oy;
+      c.Canvas()->CopyRect(Rect(dx, dy, dx + r.Right - r.Left, dy + r.Bottom - r.Top), b.Canvas(),
+                           r);
+      QImage copied(30, 20, QImage::Format_RGB32);
+      copied.fill(0xFFFFFFFFu);
+      for (int y = 0; y < r.Bottom - r.Top; ++y) {
+        for (int x = 0; x < r.Right - r.Left; ++x) {
+          const int sx = r.Left + x, sy = r.Top + y, tx = dx + x, ty = dy + y;
+          if (sx >= 0 && sy >= 0 && sx < 37 && sy < 23 && tx >= 0 && ty >= 0 && tx < 30 &&
+              ty < 20) {
+            copied.setPixel(tx, ty, b.Image().pixel(sx, sy));
+          }
+        }
+      }
+      EXPECT_EQ(c.Image(), copied) << r.Left << "," << r.Top << " by " << ox << "," << oy;
+    }
+  }
+}
+
 TEST_F(CanvasTest, LineToStopsBeforeTheEndPointAndMovesThePen) {
   canvas()->MoveTo(2, 5);
   canvas()->LineTo(8, 5);  // horizontal
   canvas()->LineTo(8, 9);  // vertical, continuing from (8, 5)
   canvas()->MoveTo(20, 20);
   canvas()->LineTo(25, 25);  // diagonal
+  canvas()->MoveTo(50, 30);
+  canvas()->LineTo(40, 30);  // leftward
+  canvas()->LineTo(40, 20);  // upward
+  canvas()->MoveTo(60, 60);
+  canvas()->LineTo(60, 60);  // no length
   const PixelCase cases[] = {
-      {"horizontal start", 2, 5, kBlack},  {"horizontal middle", 5, 5, kBlack},
-      {"horizontal last", 7, 5, kBlack},   {"vertical start", 8, 5, kBlack},
-      {"vertical last", 8, 8, kBlack},     {"vertical end point", 8, 9, kWhite},
-      {"before horizontal", 1, 5, kWhite}, {"diagonal start", 20, 20, kBlack},
-      {"diagonal last", 24, 24, kBlack},   {"diagonal end point", 25, 25, kWhite},
+      {"horizontal start", 2, 5, kBlack},
+      {"horizontal middle", 5, 5, kBlack},
+      {"horizontal last", 7, 5, kBlack},
+      {"vertical start", 8, 5, kBlack},
+      {"vertical last", 8, 8, kBlack},
+      {"vertical end point", 8, 9, kWhite},
+      {"before horizontal", 1, 5, kWhite},
+      {"diagonal start", 20, 20, kBlack},
+      {"diagonal last", 24, 24, kBlack},
+      {"diagonal end point", 25, 25, kWhite},
       {"beside diagonal", 21, 20, kWhite},
+      {"leftward start", 50, 30, kBlack},
+      {"leftward last", 41, 30, kBlack},
+      {"leftward end point", 40, 30, kBlack},  // the upward line's start
+      {"past the leftward start", 51, 30, kWhite},
+      {"upward last", 40, 21, kBlack},
+      {"upward end point", 40, 20, kWhite},
+      {"below the upward start", 40, 31, kWhite},
+      {"line of no length", 60, 60, kWhite},
   };
   for (const PixelCase& c : cases) EXPECT_EQ(At(c.x, c.y), c.expected) << c.name;
 }
@@ -150,15 +218,14 @@ TEST_F(CanvasTest, ChangedRunsAfterEachDrawingOperation) {
   EXPECT_EQ(calls, 5);
 }
 
-// The cell of a text at (x, y): what the font measures, placed as the canvas places it.
+// The cell of a text at (x, y): what the canvas measures, placed as the canvas places it.
 struct Cell {
   int left, top, right, bottom;
 };
 
 Cell CellOf(TCanvas* canvas, int x, int y, const char* text, bool upsideDown) {
-  const QFontMetrics m(canvas->Font()->ToQFont());
-  const int w = m.horizontalAdvance(QString::fromUtf8(text));
-  const int h = m.ascent() + m.descent();
+  const int w = canvas->TextWidth(text);
+  const int h = canvas->TextHeight(text);
   if (upsideDown) return {x - w, y - h, x, y};
   return {x, y, x + w, y + h};
 }
@@ -245,6 +312,47 @@ TEST_F(TextTest, OpaqueCellUsesCurrentBrushEvenWithoutHandle) {
   const Cell c = CellOf(canvas(), 5, 5, "１", false);
   EXPECT_GT(CountGlyphPixels(bitmap.Image(), c, 0xFFE4AF0E, kRed), 3);
   EXPECT_TRUE(BackStopsAtCell(bitmap.Image(), c, 0xFFE4AF0E));
+}
+
+// The smallest box holding every pixel of `color` in the image; empty when there is none.
+QRect BoxOf(const QImage& image, std::uint32_t color) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixel(x, y) == color) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+// Every piece name, in both piece heights and both turns: the cell has the record's height, the
+// glyph fills it (not a small glyph in a tall cell) and overhangs it by a pixel at most.
+TEST_F(TextTest, PieceGlyphsFillTheirCellAndStayInIt) {
+  const char* const names[] = {"玉", "飛", "角", "金", "銀", "桂",
+                               "香", "歩", "と", "龍", "成", "馬"};
+  for (int height : {12, 14}) {
+    for (int escapement : {0, 1800}) {
+      const LOGFONTA lf = PieceFont(height, escapement);
+      canvas()->Font()->SetHandle(CreateFontIndirectA(&lf));
+      for (const char* name : names) {
+        SCOPED_TRACE(std::string(name) + " " + std::to_string(height) + " " +
+                     std::to_string(escapement));
+        canvas()->Brush()->SetColor(clWhite);
+        canvas()->FillRect(Rect(0, 0, 120, 80));
+        canvas()->Brush()->SetColor(kBlueColor);
+        canvas()->TextOut(40, 40, name);
+        const Cell c = CellOf(canvas(), 40, 40, name, escapement != 0);
+        EXPECT_EQ(c.bottom - c.top, height);
+        const QRect cell(c.left, c.top, c.right - c.left, c.bottom - c.top);
+        const QRect ink = BoxOf(bitmap.Image(), kRed);
+        EXPECT_TRUE(cell.adjusted(-1, -1, 1, 1).contains(ink));
+        if (std::strcmp(name, "と") != 0) {
+          EXPECT_GE(ink.height(), height - 1);
+        }
+        EXPECT_TRUE(cell.contains(BoxOf(bitmap.Image(), kBlue)));
+      }
+    }
+  }
 }
 
 TEST(ColorTest, PlainColoursAreBlueGreenRedBytes) {
@@ -361,17 +469,46 @@ TEST(FontTest, NegativeHeightIsTheEmHeightInPixels) {
   EXPECT_EQ(font.ToQFont().pixelSize(), 19);
 }
 
+// A face measured by its ascent and descent (regular IPA Mincho) gets the largest size whose
+// cell fits.
 TEST(FontTest, PositiveHeightIsTheLargestCellNotAboveIt) {
   for (int cell : {12, 14, 20}) {
-    const LOGFONTA lf = PieceFont(cell, 0);
+    const LOGFONTA lf = PieceFont(cell, 0, FW_NORMAL);
     TFont font;
     font.SetHandle(CreateFontIndirectA(&lf));
     QFont f = font.ToQFont();
+    ASSERT_EQ(f.family().toStdString(), "IPAPMincho");
     const QFontMetrics m(f);
     EXPECT_LE(m.ascent() + m.descent(), cell) << cell;
     f.setPixelSize(f.pixelSize() + 1);
     const QFontMetrics bigger(f);
     EXPECT_GT(bigger.ascent() + bigger.descent(), cell) << cell;
+  }
+}
+
+// The Noto CJK faces report line spacing far taller than their em; their cell is the em itself.
+TEST(FontTest, NotoCjkCellIsTheEm) {
+  struct Case {
+    const char* name;
+    const char* face;
+    int weight;
+  } const cases[] = {
+      {"bold piece font", "ＭＳ Ｐ明朝", FW_BOLD},
+      {"serif", "Noto Serif CJK JP", FW_NORMAL},
+      {"sans bold", "Noto Sans CJK JP", FW_BOLD},
+  };
+  QImage image(8, 8, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  for (const Case& c : cases) {
+    if (MapFaceName(c.face, c.weight).rfind("Noto", 0) != 0) continue;  // not installed here
+    for (int cell : {12, 14, 20}) {
+      LOGFONTA lf = PieceFont(cell, 0, c.weight);
+      std::strcpy(lf.lfFaceName, c.face);
+      canvas.Font()->SetHandle(CreateFontIndirectA(&lf));
+      EXPECT_EQ(canvas.TextHeight("銀"), cell) << c.name;
+      EXPECT_EQ(canvas.Font()->ToQFont().pixelSize(), cell) << c.name;
+      EXPECT_EQ(canvas.TextWidth("銀"), cell) << c.name;
+    }
   }
 }
 
@@ -396,9 +533,41 @@ TEST(FaceTest, UninstalledFacesMapToInstalledFacesOfTheirStyle) {
       {"empty face", "", "IPAPGothic", "Noto Sans CJK JP"},
   };
   for (const Case& c : cases) {
-    const std::string mapped = MapFaceName(c.face);
+    const std::string mapped = MapFaceName(c.face, FW_NORMAL);
+    EXPECT_EQ(MapFaceName(c.face), mapped) << c.name;
     EXPECT_TRUE(mapped == c.preferred || mapped == c.fallback) << c.name << ": " << mapped;
     EXPECT_TRUE(QFontDatabase::hasFamily(QString::fromUtf8(mapped.c_str()))) << c.name;
+  }
+}
+
+bool HasRealBold(const char* family) {
+  for (const QString& style : QFontDatabase::styles(QString::fromUtf8(family))) {
+    if (QFontDatabase::weight(QString::fromUtf8(family), style) >= 600) return true;
+  }
+  return false;
+}
+
+// IPA faces have no bold face; bold requests go to a face that has one, where installed.
+TEST(FaceTest, BoldRequestsPreferAFaceWithARealBold) {
+  struct Case {
+    const char* name;
+    const char* face;
+    int weight;
+    const char* withBold;
+    const char* regular;
+  } const cases[] = {
+      {"bold mincho", "ＭＳ Ｐ明朝", FW_BOLD, "Noto Serif CJK JP", "ＭＳ Ｐ明朝"},
+      {"semibold mincho", "ＭＳ 明朝", 600, "Noto Serif CJK JP", "ＭＳ 明朝"},
+      {"bold gothic", "ＭＳ Ｐゴシック", FW_BOLD, "Noto Sans CJK JP", "ＭＳ Ｐゴシック"},
+      {"medium mincho stays regular", "ＭＳ Ｐ明朝", 500, "IPAPMincho", "ＭＳ Ｐ明朝"},
+  };
+  for (const Case& c : cases) {
+    const std::string mapped = MapFaceName(c.face, c.weight);
+    if (HasRealBold(c.withBold)) {
+      EXPECT_EQ(mapped, c.withBold) << c.name;
+    } else {
+      EXPECT_EQ(mapped, MapFaceName(c.regular)) << c.name;
+    }
   }
 }
 
@@ -409,10 +578,23 @@ TEST(FaceTest, InstalledFaceIsKept) {
 }
 
 TEST(FaceTest, MappedMinchoIsReallyUsedForDrawing) {
+  for (int weight : {FW_NORMAL, FW_BOLD}) {
+    const LOGFONTA lf = PieceFont(14, 0, weight);
+    TFont font;
+    font.SetHandle(CreateFontIndirectA(&lf));
+    EXPECT_EQ(QFontInfo(font.ToQFont()).family().toStdString(), MapFaceName("ＭＳ Ｐ明朝", weight))
+        << weight;
+  }
+}
+
+TEST(FaceTest, BoldPieceFontIsDrawnFromARealBoldFace) {
+  if (!HasRealBold("Noto Serif CJK JP")) GTEST_SKIP() << "Noto Serif CJK JP Bold not installed";
   const LOGFONTA lf = PieceFont(14, 0);
   TFont font;
   font.SetHandle(CreateFontIndirectA(&lf));
-  EXPECT_EQ(QFontInfo(font.ToQFont()).family().toStdString(), MapFaceName("ＭＳ Ｐ明朝"));
+  const QFontInfo drawn(font.ToQFont());
+  EXPECT_EQ(drawn.family().toStdString(), "Noto Serif CJK JP");
+  EXPECT_EQ(drawn.styleName().toStdString(), "Bold");
 }
 
 TEST(BitmapTest, ResizingKeepsThePictureAndWhitensNewPixels) {

@@ -119,19 +119,20 @@ TEST_F(DrawTest, LabelsUseThePlainUprightFaceAfterPieceFonts) {
 }
 
 // The cell of a piece, filled with the board colour on the marker: Sente's starts at its point,
-// Gote's (turned) ends there. The glyph may overhang its cell by a pixel, no more.
+// Gote's (turned) ends there. A stroke may cover a whole edge row of the cell, so its height is
+// checked as `height` rows free of the marker with the board colour inside them. The glyph may
+// overhang its cell by a pixel, no more.
 void ExpectCellAt(const QRect& region, bool turned, QPoint point, int height) {
-  const QRect cell = ColorBox(BitmapImage(), region, kBanColor);
-  ASSERT_FALSE(cell.isEmpty());
-  if (turned) {
-    EXPECT_EQ(cell.right() + 1, point.x());
-    EXPECT_EQ(cell.bottom() + 1, point.y());
-  } else {
-    EXPECT_EQ(cell.topLeft(), point);
-  }
-  EXPECT_EQ(cell.height(), height);
-  EXPECT_GE(cell.width(), height - 4);
-  EXPECT_LE(cell.width(), height + 2);
+  const QRect back = ColorBox(BitmapImage(), region, kBanColor);
+  ASSERT_FALSE(back.isEmpty());
+  EXPECT_EQ(turned ? back.right() + 1 : back.left(), point.x());
+  const int width = turned ? point.x() - back.left() : back.right() + 1 - point.x();
+  const QRect cell = turned ? QRect(point.x() - width, point.y() - height, width, height)
+                            : QRect(point.x(), point.y(), width, height);
+  EXPECT_TRUE(cell.contains(back));
+  EXPECT_TRUE(ColorBox(BitmapImage(), cell, kMarker).isEmpty());
+  EXPECT_GE(width, height - 4);
+  EXPECT_LE(width, height + 2);
   const QRect ink = ColorBox(BitmapImage(), region, clBlack);
   EXPECT_FALSE(ink.isEmpty());
   EXPECT_TRUE(cell.adjusted(-1, -1, 1, 1).contains(ink));
