@@ -89,3 +89,25 @@ bool KomaKA::CanMoveTo(SquareIndex to) const {
   const int dy = RankOf(to) - RankOf(Square());
   return dx == dy || dx == -dy;
 }
+
+Koma* NewKoma(KomaKind kind, SquareIndex square, Side owner) {
+  switch (kind) {
+    case OU:
+      return new KomaOU(square, owner);
+    case HI:
+      return new KomaHI(square, owner);
+    case KA:
+      return new KomaKA(square, owner);
+    case KI:
+      return new KomaKI(square, owner);
+    case GI:
+      return new KomaGI(square, owner);
+    case KE:
+      return new KomaKE(square, owner);
+    case KY:
+      return new KomaKY(square, owner);
+    case FU:
+      break;
+  }
+  return new KomaFU(square, owner);
+}

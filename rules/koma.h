@@ -111,3 +111,6 @@ class KomaFU : public Koma {
   bool CanMoveTo(SquareIndex to) const override;
   bool CanStayUnpromoted(SquareIndex to) const override { return IsBeforeLastRank(to); }
 };
+
+// A new unpromoted piece of the kind's class; the caller owns it.
+Koma* NewKoma(KomaKind kind, SquareIndex square, Side owner);

@@ -18,28 +18,6 @@ void SgBan::Clear() {
 
 namespace {
 
-Koma* NewKoma(KomaKind kind, SquareIndex square, Side owner) {
-  switch (kind) {
-    case OU:
-      return new KomaOU(square, owner);
-    case HI:
-      return new KomaHI(square, owner);
-    case KA:
-      return new KomaKA(square, owner);
-    case KI:
-      return new KomaKI(square, owner);
-    case GI:
-      return new KomaGI(square, owner);
-    case KE:
-      return new KomaKE(square, owner);
-    case KY:
-      return new KomaKY(square, owner);
-    case FU:
-      break;
-  }
-  return new KomaFU(square, owner);
-}
-
 struct Placement {
   KomaKind kind;
   int x;

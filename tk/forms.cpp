@@ -96,6 +96,10 @@ struct AtScopeExit {
 
 TApplication defaultApplication;
 
+// What is left alive at exit stays reachable from here; volatile, so the stores are not
+// optimised away and leak checkers see kept objects, not lost ones.
+void* volatile keptAtExit[2];
+
 }  // namespace
 
 TApplication* Application = &defaultApplication;
@@ -215,8 +219,8 @@ TApplication::TApplication() : app(std::make_unique<QtApp>()) {}
 // and handed to the operating system with the process.
 TApplication::~TApplication() {
   if (this == &defaultApplication && (app->owned || !forms.empty())) {
-    [[maybe_unused]] static auto* keptForms = new std::vector(std::move(forms));
-    [[maybe_unused]] static QtApp* keptApp = app.release();
+    keptAtExit[0] = new std::vector(std::move(forms));
+    keptAtExit[1] = app.release();
     return;
   }
   while (!forms.empty()) forms.pop_back();

@@ -62,25 +62,3 @@ std::string PlayAs(SgBan& ban, Side mover, const std::string& script) {
   }
   return "";
 }
-
-Koma* NewKoma(KomaKind kind, SquareIndex square, Side owner) {
-  switch (kind) {
-    case OU:
-      return new KomaOU(square, owner);
-    case HI:
-      return new KomaHI(square, owner);
-    case KA:
-      return new KomaKA(square, owner);
-    case KI:
-      return new KomaKI(square, owner);
-    case GI:
-      return new KomaGI(square, owner);
-    case KE:
-      return new KomaKE(square, owner);
-    case KY:
-      return new KomaKY(square, owner);
-    case FU:
-      return new KomaFU(square, owner);
-  }
-  return nullptr;
-}

@@ -33,9 +33,6 @@ std::string PlayPlies(SgBan& ban, const std::string& script, bool rotate = false
 // is to move first, opens) by shuttling its rook between "71" and "61" of the mover's view.
 std::string PlayAs(SgBan& ban, Side mover, const std::string& script);
 
-// A new piece of this kind, unpromoted.
-Koma* NewKoma(KomaKind kind, SquareIndex square, Side owner);
-
 // Scripts in Sente's view, for PlayAs.
 // The file-0 pawn marches up, takes the pawn and, promoting, the lance; the promoted pawn then
 // takes the knight. Sente holds FU, KY, KE in that order; its lance on "08" has an open file.

@@ -40,33 +40,7 @@ QRect ColorBox(const QImage& image, const QRect& region, TColor color) {
 }
 
 Koma* AddTestKoma(SgBan* ban, KomaKind kind, SquareIndex square, Side owner, bool promoted) {
-  Koma* koma = nullptr;
-  switch (kind) {
-    case OU:
-      koma = new KomaOU(square, owner);
-      break;
-    case HI:
-      koma = new KomaHI(square, owner);
-      break;
-    case KA:
-      koma = new KomaKA(square, owner);
-      break;
-    case KI:
-      koma = new KomaKI(square, owner);
-      break;
-    case GI:
-      koma = new KomaGI(square, owner);
-      break;
-    case KE:
-      koma = new KomaKE(square, owner);
-      break;
-    case KY:
-      koma = new KomaKY(square, owner);
-      break;
-    case FU:
-      koma = new KomaFU(square, owner);
-      break;
-  }
+  Koma* koma = NewKoma(kind, square, owner);
   koma->Promote(promoted);
   ban->AddKoma(koma);
   return koma;
