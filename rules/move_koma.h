@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "square.h"
@@ -13,6 +14,12 @@ class MoveKoma {
  public:
   // Build it before the capture unpromotes the captured piece: its flag is taken from it here.
   MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured);
+
+  // Records come from a pool of their own: a long game makes and frees them by the hundred
+  // thousand, and the general allocator then scatters them and slows down as games are loaded
+  // one after another.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* record) noexcept;
 
   SquareIndex From() const { return from; }
   SquareIndex To() const { return to; }

@@ -5,14 +5,6 @@
 #include <algorithm>
 #include <iterator>
 
-MoveKoma::MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured)
-    : koma(koma),
-      captured(captured),
-      from(from),
-      to(to),
-      promote(promote ? 1 : 0),
-      capturedPromoted(captured != nullptr && captured->IsPromoted() ? 1 : 0) {}
-
 namespace {
 
 // Moves a piece's node to the back of another list: no allocation, and the walk stops at the
