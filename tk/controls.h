@@ -77,8 +77,9 @@ class TWinParent : public TControl {
 // A box that is drawn on through its canvas at any time; what is drawn shows at once. The
 // picture is kept in a backing image, so a repaint of the box shows the last drawing even when
 // no paint handler redraws it. OnPaint runs whenever the box needs painting, before it shows its
-// picture, except for the paint that drawing on the canvas asks for, which only shows it. OnMouseDown reports any button with X and Y in the box's own pixels; a right click
-// then opens the box's popup menu, when it has one, at the mouse position.
+// picture, except for the paint that drawing on the canvas asks for, which only shows it.
+// OnMouseDown reports any button with X and Y in the box's own pixels; a right click then opens the
+// box's popup menu, when it has one, at the mouse position.
 class TPaintBox : public TControl {
  public:
   explicit TPaintBox(TWinParent* parent);

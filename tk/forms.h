@@ -100,8 +100,8 @@ class TApplication {
   void ShowException(const Exception& e);
 
   // Test seam: when set, MessageBox asks this instead of showing a box.
-  using MessageBoxHook = std::function<int(const std::string& text, const std::string& caption,
-                                           int flags)>;
+  using MessageBoxHook =
+      std::function<int(const std::string& text, const std::string& caption, int flags)>;
   void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = std::move(hook); }
 
  private:
