@@ -239,18 +239,58 @@ void DrawCell(QPainter& painter, const Cell& c, int x, int y) {
   painter.drawText(QPoint(x, y + c.ascent), c.text);
 }
 
-// Half-turned text is the upright rendering turned pixel for pixel, so both read alike. The
-// margin keeps glyph parts that overhang the cell.
-void DrawTurnedCell(QImage* target, const Cell& c, int x, int y) {
+// The cell with its size measured, which asks the font engine.
+Cell MeasuredCell(const Cell& c) {
+  const CellMetrics m = CellOf(c.font);
+  return {c.text, c.font, QFontMetrics(c.font).horizontalAdvance(c.text), m.height, m.ascent,
+          c.back, c.ink};
+}
+
+// A finished text: its pixels, with alpha 0 wherever it draws nothing (glyphs may overhang the
+// cell), and where they go relative to the text's point.
+struct RenderedText {
+  QImage pixels;
+  QPoint offset;
+};
+
+RenderedText Render(const Cell& c, bool turned) {
   const int pad = std::max(2, c.height / 2);
-  QImage upright(c.width + 2 * pad, c.height + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+  QImage upright(c.width + 2 * pad, c.height + 2 * pad, QImage::Format_ARGB32);
   upright.fill(Qt::transparent);
   {
     QPainter painter(&upright);
     DrawCell(painter, c, pad, pad);
   }
-  QPainter painter(target);
-  painter.drawImage(QPoint(x - c.width - pad, y - c.height - pad), upright.mirrored(true, true));
+  // Half-turned text is the upright rendering turned pixel for pixel, so both read alike.
+  if (turned) return {upright.mirrored(true, true), QPoint(-c.width - pad, -c.height - pad)};
+  return {upright, QPoint(-pad, -pad)};
+}
+
+// Every piece is drawn with a font of its own, but there are only a few dozen different texts:
+// each is rendered once and then copied.
+const RenderedText& CachedText(const Cell& c, bool turned) {
+  using Key = std::tuple<QString, QString, bool, std::uint32_t, std::uint32_t>;
+  static std::map<Key, RenderedText> cache;
+  Key key{c.font.key(), c.text, turned, c.back, c.ink};
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 4096) cache.clear();  // only a program that draws ever new texts gets here
+  return cache.emplace(std::move(key), Render(MeasuredCell(c), turned)).first->second;
+}
+
+// Copies the drawn pixels (alpha 255; no antialiasing makes every pixel all or nothing).
+void Blit(QImage* target, const RenderedText& r, int x, int y) {
+  const Pixels out = PixelsOf(target);
+  if (out.bits == nullptr) return;
+  const QImage& in = r.pixels;
+  const int left = x + r.offset.x(), top = y + r.offset.y();
+  for (int j = std::max(0, -top); j < in.height() && top + j < out.height; ++j) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(in.constScanLine(j));
+    const qsizetype line = (top + j) * out.stride;
+    for (int i = std::max(0, -left); i < in.width() && left + i < out.width; ++i) {
+      if (qAlpha(row[i]) == 255) out.bits[line + left + i] = row[i];
+    }
+  }
 }
 
 }  // namespace
@@ -407,22 +447,16 @@ void TCanvas::TextOut(int x, int y, const char* text) {
   if (target && !target->isNull() && text && *text) {
     const QString s = QString::fromUtf8(text);
     const QFont f = font.ToQFont();
-    const CellMetrics m = CellOf(f);
-    const Cell cell{s,
-                    f,
-                    QFontMetrics(f).horizontalAdvance(s),
-                    m.height,
-                    m.ascent,
-                    ColorToRgb(brush.Color()),
-                    ColorToRgb(font.Color())};
+    // The size is measured only when the text is first rendered.
+    const Cell cell{s, f, 0, 0, 0, ColorToRgb(brush.Color()), ColorToRgb(font.Color())};
     const int escapement = font.Escapement();
-    if (escapement == 1800) {
-      DrawTurnedCell(target, cell, x, y);
+    if ((escapement == 0 || escapement == 1800) && Is32Bit(*target)) {
+      Blit(target, CachedText(cell, escapement == 1800), x, y);
     } else {
       QPainter painter(target);
       painter.translate(x, y);
       if (escapement != 0) painter.rotate(-escapement / 10.0);
-      DrawCell(painter, cell, 0, 0);
+      DrawCell(painter, MeasuredCell(cell), 0, 0);
     }
   }
   if (changed) changed();

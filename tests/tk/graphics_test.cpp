@@ -305,6 +305,41 @@ TEST_F(TextTest, UpsideDownTextIsTheUprightTextTurned) {
   EXPECT_GT(inked, 10);
 }
 
+// Texts are rendered once and then copied: the same text again, in other colours, turned, or
+// partly off the image, must still come out as if drawn anew.
+TEST_F(TextTest, RepeatedTextFollowsColoursTurnAndClipping) {
+  const LOGFONTA up = PieceFont(14, 0);
+  canvas()->Font()->SetHandle(CreateFontIndirectA(&up));
+  canvas()->TextOut(10, 10, "歩");
+  canvas()->Brush()->SetColor(kRedColor);
+  canvas()->Font()->SetColor(kBlueColor);
+  canvas()->TextOut(40, 10, "歩");
+  const Cell first = CellOf(canvas(), 10, 10, "歩", false);
+  const Cell second = CellOf(canvas(), 40, 10, "歩", false);
+  EXPECT_GT(CountGlyphPixels(bitmap.Image(), first, kBlue, kRed), 10);
+  EXPECT_GT(CountGlyphPixels(bitmap.Image(), second, kRed, kBlue), 10);
+
+  const LOGFONTA down = PieceFont(14, 1800);
+  canvas()->Font()->SetHandle(CreateFontIndirectA(&down));
+  canvas()->TextOut(90, 40, "歩");
+  const Cell turned = CellOf(canvas(), 90, 40, "歩", true);
+  for (int j = 0; j < 14; ++j) {
+    for (int i = 0; i < first.right - first.left; ++i) {
+      const bool inkedUp = At(second.left + i, second.top + j) == kBlue;
+      ASSERT_EQ(inkedUp, At(turned.right - 1 - i, turned.bottom - 1 - j) == kBlue) << i << "," << j;
+    }
+  }
+
+  // Turned at (2, 2), the cell lies almost wholly off the image: its visible corner is drawn
+  // and nothing right of or below the point is touched.
+  canvas()->TextOut(2, 2, "歩");
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 2; ++x) EXPECT_TRUE(At(x, y) == kRed || At(x, y) == kBlue) << x << "," << y;
+  }
+  EXPECT_EQ(At(3, 3), kWhite);
+  EXPECT_EQ(At(2, 0), kWhite);
+}
+
 TEST_F(TextTest, OpaqueCellUsesCurrentBrushEvenWithoutHandle) {
   canvas()->Font()->SetSize(10);
   canvas()->Brush()->SetColor(kBanColor);
