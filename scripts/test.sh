@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a one-minute fuzz run of the record reader, the sanitizer
-# build's tests, then the normal build's tests (warnings are errors in all of them).
+# build's tests, then the normal build's tests (warnings are errors in all of them). It also
+# leaves pictures of the board in build/tests/ui/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,4 +21,5 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 cmake -S . -B build -DREZO_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
+build/tests/ui/draw_pictures >/dev/null  # pictures of the board in build/tests/ui/*.png
 ctest --test-dir build --output-on-failure -j"$jobs"

@@ -119,10 +119,14 @@ TForm::~TForm() {
   components.clear();
 }
 
-std::string TForm::Caption() const { return window->windowTitle().toStdString(); }
+std::string TForm::Caption() const { return caption; }
 
+// Qt reads "[*]" in a title as the place of a modified mark and hides it; doubled, it shows as
+// written (a file path may hold one).
 void TForm::SetCaption(const std::string& text) {
-  window->setWindowTitle(QString::fromStdString(text));
+  caption = text;
+  window->setWindowTitle(
+      QString::fromStdString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 
 int TForm::ClientWidth() const { return client->width(); }

@@ -58,6 +58,7 @@ class TForm : public TWinParent {
   QMainWindow* window;
   QWidget* client;
   TFont font;
+  std::string caption;
   std::vector<std::unique_ptr<TObject>> components;
 };
 

@@ -232,7 +232,7 @@ TEST_F(CommandTest, CancelledDialogsChangeNothing) {
   Open("");
   EXPECT_EQ(Status(), "marker");
   Save("");
-  EXPECT_NE(Status(), "棋譜を保存しました");
+  EXPECT_EQ(Status(), "marker");
   EXPECT_EQ(Game().MoveCount(), 2);
   EXPECT_EQ(form->Caption(), "REzo");
   EXPECT_TRUE(QDir(dir.path()).isEmpty());

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -144,11 +145,14 @@ TEST_F(FormTest, BorderIconsAreSystemMenuAndMinimiseOnly) {
   EXPECT_TRUE(Window()->isVisible());
 }
 
-TEST_F(FormTest, CaptionIsUtf8) {
-  const std::string path = "/home/棋士/対局 1.kqv";
-  form.SetCaption(path);
-  EXPECT_EQ(Window()->windowTitle(), QString::fromUtf8("/home/棋士/対局 1.kqv"));
-  EXPECT_EQ(form.Caption(), path);
+TEST_F(FormTest, CaptionIsShownAsWritten) {
+  for (const std::string path : {"/home/棋士/対局 1.kqv", "/tmp/a[*]b.kqv"}) {
+    form.SetCaption(path);
+    form.Show();
+    // The native window's title is what the desktop shows.
+    EXPECT_EQ(Window()->windowHandle()->title(), QString::fromUtf8(path.c_str()));
+    EXPECT_EQ(form.Caption(), path);
+  }
 }
 
 TEST_F(FormTest, FormFontReachesChildrenButNotTheMenuBar) {
