@@ -1,8 +1,6 @@
 #include "tk/dialogs.h"
 
-#include <QApplication>
 #include <QFileDialog>
-#include <QMainWindow>
 #include <QString>
 #include <QStringList>
 
@@ -25,19 +23,13 @@ QStringList NameFilters(const std::string& filter) {
   return filters;
 }
 
-QWidget* DialogParent() {
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  TForm* main = Application ? Application->MainForm() : nullptr;
-  return main ? main->Window() : nullptr;
-}
-
 }  // namespace
 
 void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
 
 bool TFileDialog::Execute() {
   // No title, directory or default suffix of our own: the dialog's defaults apply.
-  QFileDialog dialog(DialogParent());
+  QFileDialog dialog(ModalParent());
   // Qt heeds this only when it comes before any other setting.
   dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -61,15 +61,9 @@ Qt::WindowFlags WindowFlags(TFormBorderStyle style, TBorderIcons icons) {
   return flags;
 }
 
-QWidget* BoxParent() {
-  if (QWidget* active = QApplication::activeWindow()) return active;
-  TForm* main = Application ? Application->MainForm() : nullptr;
-  return main ? main->Window() : nullptr;
-}
-
 int ShowBox(const std::string& text, const std::string& caption, int flags,
             QMessageBox::Icon icon) {
-  QMessageBox box(BoxParent());
+  QMessageBox box(ModalParent());
   box.setIcon(icon);
   box.setWindowTitle(QString::fromStdString(caption));
   box.setTextFormat(Qt::PlainText);
@@ -204,6 +198,12 @@ void TForm::Show() {
 }
 
 void TForm::Close() { window->close(); }
+
+QWidget* ModalParent() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main ? main->Window() : nullptr;
+}
 
 QWidget* TForm::ClientWidget() const { return client; }
 

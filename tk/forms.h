@@ -118,3 +118,6 @@ class TApplication {
 // shuts down (forms, newest first, then the Qt application); a box shown later makes its own.
 // Whatever is still alive at exit is left to the operating system: Qt cannot shut down then.
 extern TApplication* Application;
+
+// The window a modal box or dialog belongs to: the active one, else the main form's.
+QWidget* ModalParent();
