@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: a one-minute fuzz run of the record reader, the sanitizer
-# build's tests, then the normal build's tests (warnings are errors in all of them). It also
-# leaves pictures of the board in build/tests/ui/.
+# Sets up, builds and runs every test: one-minute runs of each fuzz target (side by side, while the
+# sanitizer build compiles), the sanitizer build's tests, then the normal build's tests (warnings
+# are errors in all of them). It also leaves pictures of the board in build/tests/ui/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
 
+# Each fuzz target fuzz_NAME starts from a copy of fuzz/corpus/NAME.
+fuzz_targets=(fuzz_record)
+
 CXX=clang++ cmake -S . -B build-fuzz -DREZO_WERROR=ON -DREZO_FUZZ=ON -DREZO_GUI=OFF \
   -DREZO_BENCH=OFF -DREZO_TESTS=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs"
-corpus=$(mktemp -d)
-trap 'rm -rf "$corpus"' EXIT
-cp fuzz/corpus/record/* "$corpus"/
-build-fuzz/fuzz/fuzz_record -max_total_time=60 -max_len=4096 -print_final_stats=1 "$corpus"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fuzz_pids=()
+for t in "${fuzz_targets[@]}"; do
+  mkdir "$work/$t"
+  cp "fuzz/corpus/${t#fuzz_}"/* "$work/$t"/
+  build-fuzz/fuzz/"$t" -max_total_time=60 -max_len=4096 -print_final_stats=1 "$work/$t" \
+    >"$work/$t.log" 2>&1 &
+  fuzz_pids+=($!)
+done
 
 cmake -S . -B build-asan -DREZO_WERROR=ON -DREZO_SANITIZE=ON -DREZO_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+
+fuzz_failed=0
+for i in "${!fuzz_targets[@]}"; do
+  t=${fuzz_targets[$i]}
+  if wait "${fuzz_pids[$i]}"; then
+    echo "== $t: $(grep -E 'stat::number_of_executed_units' "$work/$t.log" || true)"
+  else
+    echo "== $t FAILED"; cat "$work/$t.log"; fuzz_failed=1
+  fi
+done
+[ "$fuzz_failed" -eq 0 ]
+
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 cmake -S . -B build -DREZO_WERROR=ON >/dev/null
