@@ -41,7 +41,7 @@ done
 
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-cmake -S . -B build -DREZO_WERROR=ON >/dev/null
+cmake -S . -B build -DREZO_WERROR=ON -DREZO_INSTALL_BINDIR=games >/dev/null
 cmake --build build -j"$jobs"
 build/tests/ui/draw_pictures >/dev/null  # pictures of the board in build/tests/ui/*.png
 tests/package/check.sh build
