@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and prints their medians over five repetitions.
+# Builds the benchmarks in release mode and prints their medians over five repetitions. A
+# benchmark that fails (a non-zero exit, or an error it reports from inside a run) is shown with
+# its whole output, and the script then exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+echo "bench: building the benchmarks in build-bench (Release)"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DREZO_TESTS=OFF >/dev/null
-cmake --build build-bench -j"$(nproc)" >/dev/null
+cmake --build build-bench -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+failed=()
 for b in build-bench/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" 2>/dev/null |
-    grep -E '_median|^Benchmark' || true
+  status=0
+  "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@" >"$out" 2>&1 ||
+    status=$?
+  if [ "$status" -eq 0 ] && ! grep -q 'ERROR OCCURRED' "$out"; then
+    grep -E '_median|^Benchmark' "$out" || true
+  else
+    echo "bench: $(basename "$b") FAILED (exit code $status):"
+    cat "$out"
+    failed+=("$(basename "$b")")
+  fi
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "bench: failed: ${failed[*]}" >&2
+  exit 1
+fi

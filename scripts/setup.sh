@@ -3,10 +3,11 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make clang libclang-rt-14-dev
-  qt6-base-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
+  cmake g++ make clang libclang-rt-14-dev clang-format
+  qt6-base-dev libgtest-dev libbenchmark-dev librsvg2-bin
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk
-  xvfb xdotool x11-utils imagemagick
+  xvfb xauth xdotool imagemagick
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()
@@ -16,7 +17,15 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "setup: these packages are missing: ${missing[*]}" >&2
+    echo "setup: sudo is not installed; run this as root, then try again:" >&2
+    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: one-minute runs of each fuzz target (side by side, while the
 # sanitizer build compiles), the sanitizer build's tests, then the normal build's tests (warnings
-# are errors in all of them). It also leaves pictures of the board in build/tests/ui/.
+# are errors in all of them) with a check of the Debian package made from the normal build. It
+# also leaves pictures of the board in build/tests/ui/ and the package in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -40,7 +41,8 @@ done
 
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-cmake -S . -B build -DREZO_WERROR=ON >/dev/null
+cmake -S . -B build -DREZO_WERROR=ON -DREZO_INSTALL_BINDIR=games >/dev/null
 cmake --build build -j"$jobs"
 build/tests/ui/draw_pictures >/dev/null  # pictures of the board in build/tests/ui/*.png
+tests/package/check.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"

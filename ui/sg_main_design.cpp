@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/sg_icon.h"
 #include "ui/sg_main.h"
 
 namespace {
@@ -33,6 +34,7 @@ void TSgMainForm::LoadDesign() {
   SetBorderStyle(bsSingle);
   SetBorderIcons(biSystemMenu | biMinimize);
   SetPosition(poDefaultPosOnly);
+  SetProgramIcon(this);
   Font()->SetName(kGothic);
   Font()->SetHeight(-12);
   Font()->SetColor(clWindowText);
