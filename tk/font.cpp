@@ -114,9 +114,12 @@ int PixelSizeForCell(const FontDesc& desc, int cell) {
 // 1 the glyphs are smoothed in grey as the desktop's own text is; a glyph of 28 pixels or so has
 // room for it, where a 14-pixel glyph only turns blurred. No subpixel (coloured) smoothing: the
 // stands turn half their texts over, which would swap its colour fringes.
+const QFont::StyleStrategy kSmoothed =
+    QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias);
+
 QFont ScaledFont(QFont font, double ratio) {
   font.setPixelSize(std::max(1, DevicePixel(font.pixelSize(), ratio)));
-  if (ratio > 1) font.setStyleStrategy(QFont::PreferAntialias);
+  if (ratio > 1) font.setStyleStrategy(kSmoothed);
   return font;
 }
 
