@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QString>
 
+#include <algorithm>
+
 #include "tk/pixel_ratio.h"
 #include "tk/pixels.h"
 #include "tk/text_cache.h"
@@ -73,9 +75,14 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
       Rect(DevicePixel(source.Left, fromRatio), DevicePixel(source.Top, fromRatio),
            DevicePixel(source.Right, fromRatio), DevicePixel(source.Bottom, fromRatio));
   const int w = out.Right - out.Left, h = out.Bottom - out.Top;
-  if (w == in.Right - in.Left && h == in.Bottom - in.Top && src != target && Is32Bit(*src) &&
-      Is32Bit(*target)) {
-    CopyPixels(PixelsOf(target), *src, out, in);
+  const int inW = in.Right - in.Left, inH = in.Bottom - in.Top;
+  // At a fractional ratio the same logical size can round to device sizes a pixel apart; that
+  // pixel is left out rather than the whole picture resampled.
+  const bool sameSize = (w == inW && h == inH) || (ratio == fromRatio && ratio != 1);
+  if (sameSize && src != target && Is32Bit(*src) && Is32Bit(*target)) {
+    const TRect fitted =
+        Rect(out.Left, out.Top, out.Left + std::min(w, inW), out.Top + std::min(h, inH));
+    CopyPixels(PixelsOf(target), *src, fitted, in);
   } else {
     const QImage copy = src->copy();  // the source may be the target itself
     QPainter painter(target);
