@@ -40,7 +40,7 @@ class ScaleTest : public AppTest {
     ASSERT_EQ(ratio, wanted);
   }
   int D(int logical) const { return DevicePixel(logical, ratio); }
-  int Width() const { return DeviceLineWidth(ratio); }
+  int Width() const { return static_cast<int>(std::lround(ratio)); }  // round(ratio)
 
   // Sends a left press and release at a device pixel of the box, as a mouse on that screen does.
   void ClickDevice(TPaintBox* box, int x, int y) {
