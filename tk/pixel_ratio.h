@@ -11,11 +11,13 @@ inline int DevicePixel(double logical, double ratio) {
   return static_cast<int>(std::lround(logical * ratio));
 }
 
-// The logical pixel whose span covers device pixel `device`.
+// The logical pixel whose span covers device pixel `device` (ratio above 0). The quotient is
+// the answer but for rounding, which the two steps correct.
 inline int LogicalPixel(int device, double ratio) {
+  if (!(ratio > 0)) return device;
   int l = static_cast<int>(std::floor(device / ratio));
   while (DevicePixel(l + 1, ratio) <= device) ++l;
-  while (l > -1000000 && DevicePixel(l, ratio) > device) --l;
+  while (DevicePixel(l, ratio) > device) --l;
   return l;
 }
 
