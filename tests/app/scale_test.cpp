@@ -66,6 +66,17 @@ TEST_F(ScaleTest, PicturesHaveTheScaledDeviceSize) {
   EXPECT_EQ(sgFlags.Bitmap()->Image().size(), QSize(D(352), D(362)));
 }
 
+// What the box shows on the screen is its picture, one device pixel to one, not resampled.
+TEST_F(ScaleTest, BoxShowsItsPictureOnePixelToOne) {
+  sgFlags.SelectBanSquare(MakeSquare(4, 8));  // seen only if the grab's paint redraws
+  const QImage shown = form->Ban->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage& picture = Picture(form->Ban);
+  const QSize both = shown.size().boundedTo(picture.size());
+  EXPECT_GE(both.width(), D(352) - 1);
+  EXPECT_GE(both.height(), D(361) - 1);
+  EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), both)), picture.copy(QRect(QPoint(0, 0), both)));
+}
+
 // One column down the leftmost file and one row along the top rank, both clear of the pieces:
 // black exactly on the outline and grid lines, round(ratio) device pixels thick at their scaled
 // positions, board colour between them.
