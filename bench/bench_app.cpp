@@ -3,7 +3,9 @@
 // First paint: the benchmark starts itself as a child with REZO_BENCH_FIRST_PAINT set; the
 // child runs the program's start-up and reports on its standard output once the first paint of
 // the board has completed. Only this binary has that hook; the program has none.
-// Click: a mouse-down on the board, from the event to the end of the Redraw it causes.
+// Click: a mouse-down on the board, from the event to the end of the Redraw it causes, at the
+// device pixel ratio of the offscreen screen (run under QT_SCALE_FACTOR=2 for ratio 2, as
+// scripts/bench.sh does); the ratio is the benchmark's label.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -12,8 +14,10 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -120,6 +124,11 @@ TSgMainForm* ClickForm() {
   return form.get();
 }
 
+void LabelRatio(benchmark::State& state, TSgMainForm* form) {
+  state.SetLabel("ratio " +
+                 QString::number(form->Ban->Widget()->devicePixelRatioF()).toStdString());
+}
+
 double TimeClick(TSgMainForm* form, QPoint at) {
   const auto start = Clock::now();
   QTest::mousePress(form->Ban->Widget(), Qt::LeftButton, Qt::NoModifier, at);
@@ -134,6 +143,7 @@ constexpr QPoint kAhead{100, 228};  // the square in front of it
 // Selecting a piece: the first click of a move.
 void BM_ClickSelect(benchmark::State& state) {
   TSgMainForm* form = ClickForm();
+  LabelRatio(state, form);
   for (auto _ : state) {
     sgFlags.ClearBanSelected();
     state.SetIterationTime(TimeClick(form, kPawn));
@@ -145,6 +155,7 @@ BENCHMARK(BM_ClickSelect)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // Making a move: the second click; the move is taken back outside the timing.
 void BM_ClickMove(benchmark::State& state) {
   TSgMainForm* form = ClickForm();
+  LabelRatio(state, form);
   for (auto _ : state) {
     sgFlags.SelectBanSquare(MakeSquare(6, 6));
     state.SetIterationTime(TimeClick(form, kAhead));

@@ -1,6 +1,7 @@
 // One full redraw of the board and both stands into the off-screen bitmap, and the same picture
 // drawn with bare QPainter calls, so the drawing layer's own cost shows. Position 0 is the
-// initial one (40 pieces on the board), position 1 a middle game with pieces in both hands.
+// initial one (40 pieces on the board), position 1 a middle game with pieces in both hands;
+// the redraw runs at device pixel ratios 1 and 2.
 // The canvas's pixel operations of a redraw are also timed on their own.
 
 #include <benchmark/benchmark.h>
@@ -25,9 +26,11 @@ std::unique_ptr<SgBan> MakePosition(int which) {
   return ban;
 }
 
+// Arguments: the position, and the device pixel ratio drawn at.
 void BM_Redraw(benchmark::State& state) {
   auto ban = MakePosition(static_cast<int>(state.range(0)));
   sgFlags.SelectBanSquare(MakeSquare(4, 8));
+  sgFlags.Bitmap()->SetPixelRatio(static_cast<double>(state.range(1)));
   for (auto _ : state) {
     DrawBan();
     DrawBanKoma(*ban);
@@ -37,8 +40,12 @@ void BM_Redraw(benchmark::State& state) {
     DrawMochiKoma(*ban, Gote);
   }
   benchmark::DoNotOptimize(sgFlags.Bitmap()->Image().constBits());
+  sgFlags.Bitmap()->SetPixelRatio(1);
 }
-BENCHMARK(BM_Redraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Redraw)
+    ->ArgNames({"position", "ratio"})
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 
 QColor Color(TColor color) { return QColor::fromRgb(ColorToRgb(color)); }
 

@@ -58,8 +58,10 @@ class TPaintBox::BoxWidget : public QWidget {
     painting = true;
     if (runOnPaint && owner && owner->OnPaint) owner->OnPaint(owner);
     painting = false;
+    // The picture holds device pixels: drawn over the box's logical size, they land one to one.
+    const double ratio = canvas.PixelRatio();
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image);
   }
 
   void resizeEvent(QResizeEvent*) override { Fit(); }
@@ -67,16 +69,26 @@ class TPaintBox::BoxWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // Keeps the picture the size of the box; uncovered parts show the button face.
+  // Keeps the picture the size of the box in the device pixels of the screen it is on;
+  // uncovered parts show the button face. After a change of screen the old picture is shown
+  // enlarged or reduced until the box is drawn again.
   void Fit() {
-    if (image.size() == size()) return;
-    QImage fitted(size(), QImage::Format_RGB32);
+    const double ratio = devicePixelRatioF();
+    const QSize device(DevicePixel(width(), ratio), DevicePixel(height(), ratio));
+    const double oldRatio = canvas.PixelRatio();
+    if (image.size() == device && oldRatio == ratio) return;
+    canvas.SetPixelRatio(ratio);
+    QImage fitted(device, QImage::Format_RGB32);
     if (fitted.isNull()) {
       image = QImage();
       return;
     }
     fitted.fill(ColorToRgb(clBtnFace));
-    if (!image.isNull()) QPainter(&fitted).drawImage(0, 0, image);
+    if (!image.isNull()) {
+      QPainter painter(&fitted);
+      const double scale = ratio / oldRatio;
+      painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
+    }
     image = std::move(fitted);
   }
 
@@ -127,7 +139,11 @@ void TPaintBox::BoxWidget::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  const QPoint at = event->position().toPoint();
+  // The logical pixel whose device pixels hold the mouse, as drawing maps them.
+  const double ratio = devicePixelRatioF();
+  const QPointF position = event->position();
+  const QPoint at(LogicalPixel(DevicePixel(position.x(), ratio), ratio),
+                  LogicalPixel(DevicePixel(position.y(), ratio), ratio));
   const QPoint screen = event->globalPosition().toPoint();
   const QPointer<BoxWidget> alive(this);
   if (owner->OnMouseDown) owner->OnMouseDown(owner, button, ToShift(*event), at.x(), at.y());

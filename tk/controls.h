@@ -79,7 +79,10 @@ class TWinParent : public TControl {
 // no paint handler redraws it. OnPaint runs whenever the box needs painting, before it shows its
 // picture, except for the paint that drawing on the canvas asks for, which only shows it.
 // OnMouseDown reports any button with X and Y in the box's own pixels; a right click then opens the
-// box's popup menu, when it has one, at the mouse position.
+// box's popup menu, when it has one, at the mouse position. On a screen with a device pixel ratio
+// other than 1 the picture holds the screen's device pixels (the canvas draws logical calls into
+// them, and a box moved to another screen is drawn at the new ratio when it next paints), while
+// X and Y stay logical: the pixel whose device span holds the mouse.
 class TPaintBox : public TControl {
  public:
   explicit TPaintBox(TWinParent* parent);

@@ -54,6 +54,8 @@ void TSgMainForm::UndoMove() {
 }
 
 void TSgMainForm::Redraw() {
+  // Drawn in the device pixels of the screen the board is on, so the copies stay sharp.
+  sgFlags.Bitmap()->SetPixelRatio(Ban->Canvas()->PixelRatio());
   DrawBan();
   DrawBanKoma(sgBan);
   CopyBan(Ban);

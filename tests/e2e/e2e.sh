@@ -2,10 +2,15 @@
 # End-to-end test of the real program in a private X server: a move, a capture and a drop are
 # played with mouse clicks at the board's pixel positions, screenshots are checked for the
 # pieces and the highlight, and the program is closed from its File menu.
-# Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import).
+# Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
+# the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
 set -euo pipefail
 
 rezo=${1:?usage: e2e.sh path/to/rezo}
+scale=${QT_SCALE_FACTOR:-1}
+# A logical position or length in screen pixels, and the thickness of a line there.
+px() { awk -v l="$1" -v s="$scale" 'BEGIN { printf "%d", int(l * s + 0.5) }'; }
+line=$(px 1)
 for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 1; }
 done
@@ -28,7 +33,7 @@ fail() {
 }
 
 # A free display: the server picks it and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" </dev/null \
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" </dev/null \
   >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -77,12 +82,13 @@ shot() {
 }
 
 # The client area's origin inside the window: the first pixel of board colour, row by row, is
-# the inside of Gote's stand at (1, 1) of the client area; the board's own fill at (37, 41)
-# must have the colour too.
+# the inside of Gote's stand just within its outline; the board's own fill at (37, 41) must
+# have the colour too.
 shot
-read -r cx cy < <(awk '$3 == "E4AF0E" { print $1 - 1, $2 - 1; exit }' "$work/shot")
+read -r cx cy < <(awk -v w="$line" '$3 == "E4AF0E" { print $1 - w, $2 - w; exit }' "$work/shot")
 [[ -n ${cx:-} ]] || fail "no board colour on screen"
-board_pixel=$(awk -v x=$((cx + 37)) -v y=$((cy + 41)) '$1 == x && $2 == y { print $3 }' "$work/shot")
+board_pixel=$(awk -v x=$((cx + $(px 37))) -v y=$((cy + $(px 41))) '$1 == x && $2 == y { print $3 }' \
+  "$work/shot")
 [[ $board_pixel == E4AF0E ]] || fail "board not where expected (client origin $cx,$cy)"
 echo "e2e: client area at ($cx, $cy) in the window"
 
@@ -90,9 +96,10 @@ echo "e2e: client area at ($cx, $cy) in the window"
 count() {  # kind left top width height
   local mark=D
   [[ $1 == white ]] && mark=W
-  awk -v m="$mark" -v l=$((cx + $2)) -v t=$((cy + $3)) -v r=$((cx + $2 + $4)) \
-      -v b=$((cy + $3 + $5)) '$3 == m && $1 >= l && $1 < r && $2 >= t && $2 < b { n++ }
-                             END { print n + 0 }' "$work/marks"
+  local l=$((cx + $(px "$2"))) t=$((cy + $(px "$3")))
+  local r=$((cx + $(px $(($2 + $4))))) b=$((cy + $(px $(($3 + $5)))))
+  awk -v m="$mark" -v l="$l" -v t="$t" -v r="$r" -v b="$b" \
+      '$3 == m && $1 >= l && $1 < r && $2 >= t && $2 < b { n++ } END { print n + 0 }' "$work/marks"
 }
 # The inside of square (file, rank) in client pixels, without its grid lines.
 square() { echo $((32 + 276 - 32 * $1 + 2)) $((56 + 32 * $2 + 2)) 28 28; }
@@ -100,7 +107,7 @@ ink() { count dark $(square "$1" "$2"); }
 white() { count white $(square "$1" "$2"); }
 
 click() {  # client x, client y
-  xdotool mousemove --sync $((win_x + cx + $1)) $((win_y + cy + $2)) click 1
+  xdotool mousemove --sync $((win_x + cx + $(px $1))) $((win_y + cy + $(px $2))) click 1
   sleep 0.3
 }
 click_square() { click $((32 + 276 - 32 * $1 + 16)) $((56 + 32 * $2 + 16)); }

@@ -1,5 +1,6 @@
 // A command that writes what the board shows, as the window lays it out (Gote's stand, the
-// board, Sente's stand), into PNG files, so that a person can look at it:
+// board, Sente's stand), into PNG files, so that a person can look at it, at device pixel ratio
+// 1 (NAME.png) and 2 (NAME@2x.png):
 //   draw_pictures [FOLDER]   (the build folder's tests/ui by default)
 
 #include <QApplication>
@@ -14,35 +15,43 @@
 
 namespace {
 
-// Draws in Redraw's order and keeps each picture before the next one covers it.
-QImage DrawScene(SgBan& ban) {
+// Draws in Redraw's order at a device pixel ratio and keeps each picture before the next one
+// covers it.
+QImage DrawScene(SgBan& ban, double ratio) {
+  sgFlags.Bitmap()->SetPixelRatio(ratio);
+  const auto device = [ratio](int logical) { return DevicePixel(logical, ratio); };
   DrawBan();
   DrawBanKoma(ban);
-  const QImage board = BitmapImage().copy(0, 0, 352, 362);
+  const QImage board = BitmapImage().copy(0, 0, device(352), device(362));
   ClearDai();
   DrawMochiKoma(ban, Sente);
-  const QImage dai0 = BitmapImage().copy(0, 0, 32, 360);
+  const QImage dai0 = BitmapImage().copy(0, 0, device(32), device(360));
   ClearDai();
   DrawMochiKoma(ban, Gote);
-  const QImage dai1 = BitmapImage().copy(0, 0, 32, 360);
+  const QImage dai1 = BitmapImage().copy(0, 0, device(32), device(360));
 
-  QImage scene(8 + 32 + 8 + 352 + 8 + 32 + 8, 362 + 16, QImage::Format_RGB32);
+  QImage scene(device(8 + 32 + 8 + 352 + 8 + 32 + 8), device(362 + 16), QImage::Format_RGB32);
   scene.fill(QColor::fromRgb(ColorToRgb(clBtnFace)));
   QPainter painter(&scene);
-  painter.drawImage(8, 8, dai1);
-  painter.drawImage(48, 8, board);
-  painter.drawImage(408, 8, dai0);
+  painter.drawImage(device(8), device(8), dai1);
+  painter.drawImage(device(48), device(8), board);
+  painter.drawImage(device(408), device(8), dai0);
   return scene;
 }
 
-bool Write(const QImage& picture, const std::string& folder, const char* name) {
-  const std::string path = folder + "/" + name;
-  if (picture.save(QString::fromStdString(path))) {
-    std::printf("%s\n", path.c_str());
-    return true;
+// Writes the scene at ratio 1 as NAME.png and at ratio 2 as NAME@2x.png.
+bool Write(SgBan& ban, const std::string& folder, const char* name) {
+  bool written = true;
+  for (const double ratio : {1.0, 2.0}) {
+    const std::string path = folder + "/" + name + (ratio == 1 ? "" : "@2x") + ".png";
+    if (DrawScene(ban, ratio).save(QString::fromStdString(path))) {
+      std::printf("%s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "draw_pictures: cannot write %s\n", path.c_str());
+      written = false;
+    }
   }
-  std::fprintf(stderr, "draw_pictures: cannot write %s\n", path.c_str());
-  return false;
+  return written;
 }
 
 }  // namespace
@@ -53,7 +62,7 @@ int main(int argc, char** argv) {
   const std::string folder = argc > 1 ? argv[1] : REZO_PICTURE_DIR;
 
   SgBan ban;
-  bool written = Write(DrawScene(ban), folder, "initial.png");
+  bool written = Write(ban, folder, "initial");
 
   // The middle game with Sente's promoted silver selected, then a piece in hand selected.
   if (!PlayMiddleGame(&ban) || ban.Turn() != Sente) {
@@ -61,9 +70,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   sgFlags.SelectBanSquare(MakeSquare(2, 2));
-  written = Write(DrawScene(ban), folder, "middle.png") && written;
+  written = Write(ban, folder, "middle") && written;
   sgFlags.SelectDaiIndex(1);
-  written = Write(DrawScene(ban), folder, "middle_hand.png") && written;
+  written = Write(ban, folder, "middle_hand") && written;
   sgFlags.ClearDaiSelected();
   return written ? 0 : 1;
 }

@@ -1,0 +1,211 @@
+// The window on screens with device pixel ratios other than 1: the pictures hold the screen's
+// device pixels while clicks still give the logical positions. ScaleTest runs under
+// QT_SCALE_FACTOR; ScreenChangeTest on two offscreen screens of ratios 1 and 2.
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
+#include <string>
+
+#include "app_fixture.h"
+#include "tests/ui/draw_fixture.h"
+#include "ui/sg_draw.h"
+#include "ui/sg_flags.h"
+
+namespace {
+
+const QImage& Picture(TPaintBox* box) { return *box->Canvas()->Image(); }
+
+// The board as drawn at `ratio` from a fresh game (the initial position, nothing selected).
+QImage FreshBoard(double ratio) {
+  SgBan ban;
+  sgFlags.Bitmap()->SetPixelRatio(ratio);
+  DrawBan();
+  DrawBanKoma(ban);
+  return BitmapImage().copy(0, 0, DevicePixel(352, ratio), DevicePixel(361, ratio));
+}
+
+class ScaleTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    ratio = form->Ban->Widget()->devicePixelRatioF();
+    const double wanted = qEnvironmentVariable("QT_SCALE_FACTOR", "0").toDouble();
+    if (wanted == 0) GTEST_SKIP() << "runs under QT_SCALE_FACTOR";
+    ASSERT_EQ(ratio, wanted);
+  }
+  int D(int logical) const { return DevicePixel(logical, ratio); }
+  int Width() const { return static_cast<int>(std::lround(ratio)); }  // round(ratio)
+
+  // Sends a left press and release at a device pixel of the box, as a mouse on that screen does.
+  void ClickDevice(TPaintBox* box, int x, int y) {
+    const QPointF at(x / ratio, y / ratio);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held =
+          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QMouseEvent event(type, at, box->Widget()->mapToGlobal(at), Qt::LeftButton, held,
+                        Qt::NoModifier);
+      QApplication::sendEvent(box->Widget(), &event);
+    }
+  }
+
+  double ratio = 1;
+};
+
+TEST_F(ScaleTest, PicturesHaveTheScaledDeviceSize) {
+  EXPECT_EQ(Picture(form->Ban).size(), QSize(D(352), D(361)));
+  EXPECT_EQ(Picture(form->Dai0).size(), QSize(D(32), D(361)));
+  EXPECT_EQ(Picture(form->Dai1).size(), QSize(D(32), D(361)));
+  EXPECT_EQ(sgFlags.Bitmap()->Width(), 352);
+  EXPECT_EQ(sgFlags.Bitmap()->Height(), 362);
+  EXPECT_EQ(sgFlags.Bitmap()->Image().size(), QSize(D(352), D(362)));
+}
+
+// What the box shows on the screen is its picture, one device pixel to one, not resampled.
+TEST_F(ScaleTest, BoxShowsItsPictureOnePixelToOne) {
+  sgFlags.SelectBanSquare(MakeSquare(4, 8));  // seen only if the grab's paint redraws
+  const QImage shown = form->Ban->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage& picture = Picture(form->Ban);
+  const QSize both = shown.size().boundedTo(picture.size());
+  EXPECT_GE(both.width(), D(352) - 1);
+  EXPECT_GE(both.height(), D(361) - 1);
+  EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), both)), picture.copy(QRect(QPoint(0, 0), both)));
+}
+
+// One column down the leftmost file and one row along the top rank, both clear of the pieces:
+// black exactly on the outline and grid lines, round(ratio) device pixels thick at their scaled
+// positions, board colour between them.
+TEST_F(ScaleTest, OutlineAndGridLinesHaveTheScaledThickness) {
+  const QImage& board = Picture(form->Ban);
+  const auto onLine = [this](int v, int first, int last) {
+    if (v >= D(first) && v < D(first) + Width()) return true;  // outline left or top
+    if (v >= D(last) - Width() && v < D(last)) return true;    // outline right or bottom
+    for (int i = 0; i <= 9; ++i) {
+      const int line = D((first == 4 ? 20 : 56) + 32 * i);
+      if (v >= line && v < line + Width()) return true;
+    }
+    return false;
+  };
+  const int column = D(22), row = D(58);
+  for (int y = D(40); y < D(360); ++y) {
+    ASSERT_EQ(board.pixel(column, y) & 0xFFFFFF, onLine(y, 40, 360) ? 0u : Rgb(kBanColor))
+        << "column " << column << ", y " << y;
+  }
+  for (int x = D(4); x < D(324); ++x) {
+    ASSERT_EQ(board.pixel(x, row) & 0xFFFFFF, onLine(x, 4, 324) ? 0u : Rgb(kBanColor))
+        << "row " << row << ", x " << x;
+  }
+  // The last lines stop before their end points: the grid's far corner stays board colour.
+  EXPECT_EQ(board.pixel(D(308), D(344)) & 0xFFFFFF, Rgb(kBanColor));
+  EXPECT_EQ(board.pixel(D(308) - 1, D(344)) & 0xFFFFFF, 0u);
+  EXPECT_EQ(board.pixel(D(308), D(344) - 1) & 0xFFFFFF, 0u);
+
+  const QImage& stand = Picture(form->Dai0);
+  for (int x = 0; x < D(32); ++x) {
+    const bool outline = x < Width() || x >= D(32) - Width();
+    EXPECT_EQ(stand.pixel(x, D(180)) & 0xFFFFFF, outline ? 0u : Rgb(kBanColor)) << x;
+  }
+}
+
+// Sente's king: its ink is the scaled size of the 1x ink, but drawn anew at that size (with
+// smoothed edges), not the 1x glyph with every pixel enlarged.
+TEST_F(ScaleTest, PieceGlyphIsDrawnAtTheScaledSizeNotEnlarged) {
+  const int cx = 148, cy = 312;  // square (4, 8)
+  const QImage one = FreshBoard(1);
+  const QRect ink1 = InkBox(one, QRect(cx + 1, cy + 1, 31, 31), kBanColor);
+  const QImage& scaled = Picture(form->Ban);
+  const QRect inside(D(cx) + Width(), D(cy) + Width(), D(cx + 32) - D(cx) - Width(),
+                     D(cy + 32) - D(cy) - Width());
+  const QRect ink = InkBox(scaled, inside, kBanColor);
+  ASSERT_FALSE(ink1.isEmpty());
+  EXPECT_NEAR(ink.height(), ink1.height() * ratio, 2 * ratio);
+  EXPECT_NEAR(ink.width(), ink1.width() * ratio, 2 * ratio);
+
+  int differing = 0, grey = 0;
+  for (int y = ink.top(); y <= ink.bottom(); ++y) {
+    for (int x = ink.left(); x <= ink.right(); ++x) {
+      const QRgb p = scaled.pixel(x, y) & 0xFFFFFF;
+      const QRgb enlarged = one.pixel(LogicalPixel(x, ratio), LogicalPixel(y, ratio)) & 0xFFFFFF;
+      differing += p != enlarged;
+      grey += p != 0 && p != Rgb(kBanColor);
+    }
+  }
+  const int area = ink.width() * ink.height();
+  EXPECT_GT(differing, area / 10) << "of " << area;
+  EXPECT_GT(grey, area / 20) << "of " << area;
+}
+
+// The first and last device pixel of each logical pixel at the mappings' edges reach the
+// handlers as that logical pixel, so they pick the same square or stand position as at 1x.
+TEST_F(ScaleTest, ClicksAtScaledPositionsPickTheSameSquaresAndStandPositions) {
+  QPoint got;
+  const TMouseEvent record = [&got](TObject*, TMouseButton, TShiftState, int x, int y) {
+    got = QPoint(x, y);
+  };
+  form->Ban->OnMouseDown = record;
+  form->Dai0->OnMouseDown = record;
+  form->Dai1->OnMouseDown = record;
+  const auto expectEdges = [&](TPaintBox* box, int x, int y) {
+    for (const int dx : {D(x), D(x + 1) - 1}) {
+      for (const int dy : {D(y), D(y + 1) - 1}) {
+        got = QPoint(-100, -100);
+        ClickDevice(box, dx, dy);
+        EXPECT_EQ(got, QPoint(x, y)) << "device " << dx << "," << dy;
+      }
+    }
+  };
+  for (const int x : {0, 19, 20, 51, 52, 307, 308, 351}) expectEdges(form->Ban, x, 200);
+  for (const int y : {24, 25, 55, 56, 343, 344, 360}) expectEdges(form->Ban, 100, y);
+  for (const int y : {0, 27, 28, 360}) expectEdges(form->Dai0, 16, y);
+  for (const int y : {0, 332, 333, 352, 360}) expectEdges(form->Dai1, 16, y);
+}
+
+TEST_F(ScaleTest, MoveByClicksAtScaledSquareCentres) {
+  const QPoint from = SquarePoint(6, 6), to = SquarePoint(6, 5);
+  ClickDevice(form->Ban, D(from.x()), D(from.y()));
+  EXPECT_EQ(sgFlags.SelectedSquare(), MakeSquare(6, 6));
+  ClickDevice(form->Ban, D(to.x()), D(to.y()));
+  ASSERT_NE(At(6, 5), nullptr);
+  EXPECT_EQ(At(6, 5)->Kind(), FU);
+  EXPECT_EQ(Game().Turn(), Gote);
+}
+
+// The window moved to a screen of another ratio draws there at that ratio, and back again.
+class ScreenChangeTest : public AppTest {
+ protected:
+  void MoveTo(QScreen* screen) {
+    QMainWindow* window = form->Window();
+    window->windowHandle()->setScreen(screen);
+    window->move(screen->geometry().topLeft() + QPoint(20, 20));
+    const double r = screen->devicePixelRatio();
+    const QSize size(DevicePixel(352, r), DevicePixel(361, r));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      QApplication::processEvents();
+      return form->Ban->Widget()->devicePixelRatioF() == r && Picture(form->Ban).size() == size;
+    }));
+  }
+};
+
+TEST_F(ScreenChangeTest, MovedWindowDrawsAtTheNewRatio) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2) << "runs on the two offscreen screens of two_screens.json";
+  ASSERT_EQ(screens[0]->devicePixelRatio(), 1);
+  ASSERT_EQ(screens[1]->devicePixelRatio(), 2);
+  const QImage before = Picture(form->Ban);
+  ASSERT_EQ(before, FreshBoard(1));
+
+  MoveTo(screens[1]);
+  EXPECT_EQ(sgFlags.Bitmap()->PixelRatio(), 2);
+  EXPECT_EQ(Picture(form->Ban), FreshBoard(2));
+  EXPECT_EQ(Picture(form->Dai0).size(), QSize(64, 722));
+
+  MoveTo(screens[0]);
+  EXPECT_EQ(Picture(form->Ban), before);
+}
+
+}  // namespace

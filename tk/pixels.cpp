@@ -1,0 +1,94 @@
+#include "tk/pixels.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+bool Is32Bit(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+}
+
+Pixels PixelsOf(QImage* image) {
+  if (!image || image->isNull() || !Is32Bit(*image)) return {};
+  return {reinterpret_cast<std::uint32_t*>(image->bits()), image->bytesPerLine() / 4,
+          image->width(), image->height()};
+}
+
+namespace {
+
+// Both rows go in blocks of eight, which the compiler turns into vector stores even at -O2,
+// where a loop of unknown length stays scalar.
+void FillRow(std::uint32_t* row, qsizetype n, std::uint32_t argb) {
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    for (int k = 0; k < 8; ++k) row[i + k] = argb;
+  }
+  for (; i < n; ++i) row[i] = argb;
+}
+
+void CopyRow(std::uint32_t* out, const std::uint32_t* in, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint32_t block[8];  // read all before writing: the compiler cannot rule out overlap
+    for (int k = 0; k < 8; ++k) block[k] = in[i + k] | 0xFF000000u;
+    for (int k = 0; k < 8; ++k) out[i + k] = block[k];
+  }
+  for (; i < n; ++i) out[i] = in[i] | 0xFF000000u;
+}
+
+}  // namespace
+
+void FillArea(const Pixels& p, int l, int t, int r, int b, std::uint32_t argb) {
+  l = std::max(l, 0);
+  t = std::max(t, 0);
+  r = std::min(r, p.width);
+  b = std::min(b, p.height);
+  if (!p.bits || r <= l || b <= t) return;
+  if (l == 0 && r == p.width && p.stride == p.width) {  // whole rows: one run
+    FillRow(p.bits + t * p.stride, (b - t) * p.stride, argb);
+    return;
+  }
+  for (int y = t; y < b; ++y) FillRow(p.bits + y * p.stride + l, r - l, argb);
+}
+
+// Bresenham's line, with the pen's square at every point it passes.
+void DrawLine(const Pixels& p, int x0, int y0, int x1, int y1, int width, std::uint32_t argb) {
+  if (x0 == x1 && y0 == y1) return;
+  if (y0 == y1) {  // the grid's lines: one run of rows
+    FillArea(p, std::min(x0, x1 + width), y0, std::max(x0 + width, x1), y0 + width, argb);
+    return;
+  }
+  if (x0 == x1) {
+    FillArea(p, x0, std::min(y0, y1 + width), x0 + width, std::max(y0 + width, y1), argb);
+    return;
+  }
+  const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+  const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (int cx = x0, cy = y0; cx != x1 || cy != y1;) {
+    FillArea(p, cx, cy, cx + width, cy + width, argb);
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      cx += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      cy += sy;
+    }
+  }
+}
+
+void CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source) {
+  const auto* in = reinterpret_cast<const std::uint32_t*>(src.constBits());
+  const qsizetype inStride = src.bytesPerLine() / 4;
+  const int i0 = std::max({0, -source.Left, -dest.Left});
+  const int i1 =
+      std::min({dest.Right - dest.Left, src.width() - source.Left, out.width - dest.Left});
+  const int j0 = std::max({0, -source.Top, -dest.Top});
+  const int j1 =
+      std::min({dest.Bottom - dest.Top, src.height() - source.Top, out.height - dest.Top});
+  for (int j = j0; j < j1 && i0 < i1; ++j) {
+    CopyRow(out.bits + (dest.Top + j) * out.stride + dest.Left + i0,
+            in + (source.Top + j) * inStride + source.Left + i0, i1 - i0);
+  }
+}

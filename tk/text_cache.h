@@ -1,0 +1,14 @@
+#pragma once
+
+// Opaque text in device pixels (internal to the toolkit layer).
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+// Draws `text` with its character cell filled with `back` and the glyphs in `ink`; (x, y) is the
+// cell's top-left corner before the text is turned by `escapement` (tenths of a degree) about it.
+void DrawOpaqueText(QImage* target, const QString& text, const QFont& font, int x, int y,
+                    int escapement, std::uint32_t back, std::uint32_t ink);
