@@ -57,8 +57,7 @@ QMenuBar* TMainMenu::CreateMenuBar(QWidget* parent) {
       bar->addSeparator();
     } else if (top->Count() == 0) {
       QAction* action = bar->addAction(QString::fromStdString(top->Caption()));
-      QObject::connect(action, &QAction::triggered, bar,
-                       [top] { CallHandler(top->OnClick, top); });
+      QObject::connect(action, &QAction::triggered, bar, [top] { CallHandler(top->OnClick, top); });
     } else {
       QMenu* menu = bar->addMenu(QString::fromStdString(top->Caption()));
       FillMenu(menu, top, choose);

@@ -165,7 +165,8 @@ void AppTest::AnswerFileDialog(const std::string& path, std::function<void()> af
       const QString name = QString::fromStdString(path);
       dialog->selectFile(name);
       edit->setText(name);
-      EXPECT_EQ(dialog->selectedFiles(), QStringList{name}) << "the dialog would choose another file";
+      EXPECT_EQ(dialog->selectedFiles(), QStringList{name})
+          << "the dialog would choose another file";
       static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept
       if (dialog->isVisible()) {
         ADD_FAILURE() << "the file dialog refused " << path;

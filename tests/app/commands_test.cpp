@@ -286,9 +286,7 @@ class OpenFailureTest : public CommandTest {
     Save(Path("game.kqv"));
     ClickSquare(1, 7);
   }
-  GameView View() const {
-    return {DescribeBan(Game()), sgFlags.BanSelected(), form->Caption()};
-  }
+  GameView View() const { return {DescribeBan(Game()), sgFlags.BanSelected(), form->Caption()}; }
   // Opens `path`, which must be refused with the game kept, and checks that Undo still works.
   void ExpectRefused(const std::string& path) {
     const GameView before = View();
@@ -343,7 +341,8 @@ TEST_F(OpenFailureTest, OnlyRegularFilesAreRead) {
     blocked = fd >= 0;  // only a waiting reader lets a writer open without blocking
     if (fd >= 0) close(fd);
   });
-  for (const std::string& path : {fifo, fifoLink, std::string("/dev/null"), std::string("/dev/zero")}) {
+  for (const std::string& path :
+       {fifo, fifoLink, std::string("/dev/null"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     ExpectRefused(path);
   }
