@@ -324,7 +324,7 @@ TEST_F(OpenFailureTest, RecordThatDoesNotReadWholeKeepsTheGame) {
 }
 
 // Opening a pipe must not wait for a writer. Should it wait all the same, a writer is opened
-// after a while, so the test ends and reports it.
+// every few seconds, so the test ends and reports it.
 TEST_F(OpenFailureTest, OnlyRegularFilesAreRead) {
   const std::string fifo = Path("pipe.kqv");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -336,10 +336,12 @@ TEST_F(OpenFailureTest, OnlyRegularFilesAreRead) {
   bool blocked = false;
   std::thread release([&] {
     std::unique_lock<std::mutex> lock(mutex);
-    if (done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) return;
-    const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    blocked = fd >= 0;  // only a waiting reader lets a writer open without blocking
-    if (fd >= 0) close(fd);
+    while (!done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) continue;  // no reader: a writer cannot open without blocking
+      blocked = true;
+      close(fd);
+    }
   });
   for (const std::string& path :
        {fifo, fifoLink, std::string("/dev/null"), std::string("/dev/zero")}) {
