@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include "tk/events.h"
 #include "tk/menus.h"
 
 // TControl
@@ -56,7 +57,7 @@ class TPaintBox::BoxWidget : public QWidget {
     const bool runOnPaint = !pictureOnly;
     pictureOnly = false;
     painting = true;
-    if (runOnPaint && owner && owner->OnPaint) owner->OnPaint(owner);
+    if (runOnPaint && owner) CallHandler(owner->OnPaint, owner);
     painting = false;
     // The picture holds device pixels: drawn over the box's logical size, they land one to one.
     const double ratio = canvas.PixelRatio();
@@ -146,7 +147,7 @@ void TPaintBox::BoxWidget::mousePressEvent(QMouseEvent* event) {
                   LogicalPixel(DevicePixel(position.y(), ratio), ratio));
   const QPoint screen = event->globalPosition().toPoint();
   const QPointer<BoxWidget> alive(this);
-  if (owner->OnMouseDown) owner->OnMouseDown(owner, button, ToShift(*event), at.x(), at.y());
+  CallHandler(owner->OnMouseDown, owner, button, ToShift(*event), at.x(), at.y());
   if (!alive || !owner || button != mbRight || !owner->popupMenu) return;
   owner->popupMenu->Popup(screen.x(), screen.y());
 }
@@ -192,8 +193,17 @@ std::string TLabel::Caption() const {
   return Widget() ? AsLabel(Widget())->text().toUtf8().toStdString() : std::string();
 }
 
+void TLabel::SetBounds(int left, int top, int width, int height) {
+  designedWidth = width;
+  designedHeight = height;
+  TControl::SetBounds(left, top, width, height);
+  FitCaption();
+}
+
 void TLabel::SetCaption(const std::string& text) {
-  if (Widget()) AsLabel(Widget())->setText(QString::fromUtf8(text.c_str()));
+  if (!Widget()) return;
+  AsLabel(Widget())->setText(QString::fromUtf8(text.c_str()));
+  FitCaption();
 }
 
 void TLabel::FontChanged() {
@@ -203,6 +213,21 @@ void TLabel::FontChanged() {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor::fromRgb(ColorToRgb(font.Color())));
   label->setPalette(palette);
+  FitCaption();
+}
+
+void TLabel::SetAutoSize(bool on) {
+  autoSize = on;
+  FitCaption();
+}
+
+// The text's own extent decides; the parent clips what runs past its edge.
+void TLabel::FitCaption() {
+  QWidget* label = Widget();
+  if (!label) return;
+  QSize size(designedWidth, designedHeight);
+  if (autoSize) size = size.expandedTo(label->sizeHint());
+  label->resize(size);
 }
 
 // TStatusBar

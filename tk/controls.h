@@ -51,7 +51,7 @@ class TControl : public TObject {
   int Top() const;
   int Width() const;
   int Height() const;
-  void SetBounds(int left, int top, int width, int height);
+  virtual void SetBounds(int left, int top, int width, int height);
   TAlign Align() const { return align; }
   void SetAlign(TAlign a) { align = a; }
   QWidget* Widget() const;
@@ -100,20 +100,29 @@ class TPaintBox : public TControl {
   TPopupMenu* popupMenu = nullptr;
 };
 
-// A text label: a caption in a font.
+// A text label: a caption in a font. With AutoSize (the default) it grows to show its whole
+// caption, keeping its left and top edges; it never shrinks below the size SetBounds gave it.
 class TLabel : public TControl {
  public:
   explicit TLabel(TWinParent* parent);
   ~TLabel() override;
 
+  void SetBounds(int left, int top, int width, int height) override;
   std::string Caption() const;
   void SetCaption(const std::string& text);  // UTF-8
   TFont* Font() { return &font; }
   // Call after changing Font() so the label shows it.
   void FontChanged();
+  bool AutoSize() const { return autoSize; }
+  void SetAutoSize(bool on);
 
  private:
+  void FitCaption();
+
   TFont font;
+  bool autoSize = true;
+  int designedWidth = 0;
+  int designedHeight = 0;
 };
 
 // The status bar along the bottom of a form. In simple mode it shows one text.

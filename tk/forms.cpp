@@ -18,6 +18,8 @@
 #include <QString>
 #include <QTranslator>
 
+#include "tk/events.h"
+
 namespace {
 
 // The top-level window behind a form. It keeps the form's window settings and reports when it
@@ -209,9 +211,11 @@ QWidget* TForm::ClientWidget() const { return client; }
 
 // ---- TApplication
 
+// Qt keeps references to the argument count and vector it was given; they live here.
 struct TApplication::QtApp {
-  int* argc = nullptr;
-  char** argv = nullptr;
+  std::string name;
+  int argc = 0;
+  char* argv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> owned;
   std::unique_ptr<QTranslator> translator;
 };
@@ -232,10 +236,13 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize(int& argc, char** argv) {
-  app->argc = &argc;
-  app->argv = argv;
+  if (!app->owned) {
+    app->name = argc > 0 && argv && argv[0] ? argv[0] : "";
+    app->argc = 1;
+    app->argv[0] = app->name.data();
+  }
   if (!QCoreApplication::instance()) {
-    app->owned = std::make_unique<QApplication>(argc, argv);
+    app->owned = std::make_unique<QApplication>(app->argc, app->argv);
     // Standard buttons and the file dialogs speak the desktop's language.
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -272,16 +279,12 @@ namespace {
 
 // Message boxes need a Qt application; after shut-down one is made for the box alone.
 template <class F>
-auto WithQt(int* argc, char** argv, F show) {
+auto WithQt(int& argc, char** argv, F show) {
   if (QCoreApplication::instance()) return show();
   static int fallbackArgc = 1;
   static char name[] = "rezo";
   static char* fallbackArgv[] = {name, nullptr};
-  if (!argc) {
-    argc = &fallbackArgc;
-    argv = fallbackArgv;
-  }
-  QApplication temporary(*argc, argv);
+  QApplication temporary(argc > 0 ? argc : fallbackArgc, argc > 0 ? argv : fallbackArgv);
   return show();
 }
 
@@ -295,12 +298,35 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 
 // The box is titled with the program's name, as the desktop knows it.
 void TApplication::ShowException(const Exception& e) {
-  const std::string title =
-      app->argv && app->argv[0] ? std::filesystem::path(app->argv[0]).stem().string() : "";
+  const std::string title = std::filesystem::path(app->name).stem().string();
   if (messageBoxHook) {
     messageBoxHook(e.Message(), title, MB_OK);
     return;
   }
   WithQt(app->argc, app->argv,
          [&] { return ShowBox(e.Message(), title, MB_OK, QMessageBox::Critical); });
+}
+
+void TApplication::HandleException() {
+  try {
+    throw;
+  } catch (const Exception& e) {
+    ShowException(e);
+  } catch (const std::exception& e) {
+    ShowException(Exception(e.what()));
+  } catch (...) {
+    ShowException(Exception("unknown exception"));
+  }
+}
+
+void ShowHandlerException() noexcept {
+  static bool showing = false;
+  if (showing || !Application) return;
+  showing = true;
+  try {
+    Application->HandleException();
+  } catch (...) {
+    // Nothing is left to show it with (memory may have run out); the loop goes on.
+  }
+  showing = false;
 }

@@ -82,7 +82,8 @@ class TApplication {
   TApplication();
   ~TApplication();
 
-  // Starts the windowing system; argc and argv must outlive the application.
+  // Starts the windowing system. The program takes no arguments: Qt is given only the program's
+  // name (argv[0]), so nothing on the command line changes the window.
   void Initialize(int& argc, char** argv);
   // Creates a form of class T and stores it in *ref; the first one becomes the main form.
   // The application owns its forms.
@@ -99,6 +100,9 @@ class TApplication {
   // A modal message box without an icon; answers IDOK, IDYES or IDNO.
   int MessageBox(const std::string& text, const std::string& caption, int flags);
   void ShowException(const Exception& e);
+  // Shows the exception being handled (call it inside a catch block): an Exception as it is,
+  // any other with what it says.
+  void HandleException();
 
   // Test seam: when set, MessageBox asks this instead of showing a box.
   using MessageBoxHook =

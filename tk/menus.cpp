@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "tk/events.h"
+
 namespace {
 
 bool IsSeparator(const TMenuItem* item) { return item->Caption() == "-"; }
@@ -48,14 +50,14 @@ TMainMenu::~TMainMenu() = default;
 QMenuBar* TMainMenu::CreateMenuBar(QWidget* parent) {
   auto* bar = new QMenuBar(parent);
   // The bar's menus hide before an action is triggered, so the handler runs with them closed.
-  auto choose = [](TMenuItem* item) { item->Click(); };
+  auto choose = [](TMenuItem* item) { CallHandler(item->OnClick, item); };
   for (int i = 0; i < root.Count(); ++i) {
     TMenuItem* top = root.Items(i);
     if (IsSeparator(top)) {
       bar->addSeparator();
     } else if (top->Count() == 0) {
       QAction* action = bar->addAction(QString::fromStdString(top->Caption()));
-      QObject::connect(action, &QAction::triggered, bar, [top] { top->Click(); });
+      QObject::connect(action, &QAction::triggered, bar, [top] { CallHandler(top->OnClick, top); });
     } else {
       QMenu* menu = bar->addMenu(QString::fromStdString(top->Caption()));
       FillMenu(menu, top, choose);
@@ -80,5 +82,5 @@ void TPopupMenu::Popup(int screenX, int screenY) {
   openMenu = &menu;
   menu.exec(QPoint(screenX, screenY));
   openMenu = nullptr;
-  if (chosen) chosen->Click();
+  if (chosen) CallHandler(chosen->OnClick, chosen);
 }

@@ -1,12 +1,10 @@
 #include "ui/sg_main.h"
 
-#include <QByteArray>
-#include <QSaveFile>
-#include <QString>
-#include <fstream>
+#include <new>
 #include <sstream>
 
 #include "ui/sg_draw.h"
+#include "ui/sg_file.h"
 #include "ui/sg_flags.h"
 
 TSgMainForm* SgMainForm = nullptr;
@@ -20,22 +18,13 @@ constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";
 constexpr char kSaved[] = "棋譜を保存しました";
 constexpr char kSaveFailed[] = "棋譜を保存できませんでした";
 
-}  // namespace
-
-bool WriteFileSafely(const std::string& path, const std::string& data) {
-  QSaveFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  // commit() alone is not trusted: it has been seen to succeed after writes failed on a full
-  // disk, so every step is checked and the temporary file is dropped on the first failure.
-  const auto size = static_cast<qint64>(data.size());
-  const bool written =
-      file.write(data.data(), size) == size && file.flush() && file.error() == QFileDevice::NoError;
-  if (!written) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+std::string SaveRecord(const SgBan& ban) {
+  std::ostringstream out;
+  ban.Save(out);
+  return out.str();
 }
+
+}  // namespace
 
 TSgMainForm::TSgMainForm() { LoadDesign(); }
 
@@ -91,28 +80,41 @@ void TSgMainForm::ExitX1Click(TObject*) { Close(); }
 void TSgMainForm::K4Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
   const std::string path = OpenDialog1->FileName();
-  std::ifstream in(path);
-  // A file that cannot be read must not cost the game in progress.
-  if (!in.is_open()) {
+  // Anything short of a whole record leaves the game in progress as it was.
+  if (!LoadRecord(path)) {
     ShowStatusText(StatusBar1, kLoadFailed);
     return;
   }
-  const bool loaded = sgBan.Load(in);
   sgFlags.ClearBanSelected();
-  Redraw();
-  if (!loaded) {
-    ShowStatusText(StatusBar1, kLoadFailed);
-    return;
-  }
   SetCaption(path);
+  Redraw();
   ShowStatusText(StatusBar1, kLoaded);
+}
+
+// The record is replayed on a trial board first; the game is replaced only by one that read
+// whole. Should memory run out on the way, the game is put back from a record of its own.
+bool TSgMainForm::LoadRecord(const std::string& path) {
+  std::string backup;
+  try {
+    std::string record;
+    if (!ReadRecordFile(path, &record)) return false;
+    backup = SaveRecord(sgBan);
+    std::istringstream in(record);
+    record = std::string();
+    return sgBan.Load(in);
+  } catch (const std::bad_alloc&) {
+    if (!backup.empty()) {
+      std::istringstream in(backup);
+      sgBan.Load(in);
+    }
+    return false;
+  }
 }
 
 void TSgMainForm::KS1Click(TObject*) {
   if (!SaveDialog1->Execute()) return;
   const std::string path = SaveDialog1->FileName();
-  std::ostringstream record;
-  if (!sgBan.Save(record) || !WriteFileSafely(path, record.str())) {
+  if (!WriteFileSafely(path, SaveRecord(sgBan))) {
     ShowStatusText(StatusBar1, kSaveFailed);
     return;
   }

@@ -73,13 +73,10 @@ class TSgMainForm : public TForm {
   bool MoveSelected(int x, int y);
   bool DropSelected(int x, int y);
   bool AskPromotion(SquareIndex from);
+  bool LoadRecord(const std::string& path);
   void Redraw();
 
   SgBan sgBan;
 };
 
 extern TSgMainForm* SgMainForm;
-
-// Writes `data` to `path` through a temporary file in the same folder that replaces the file
-// only when every byte was written; an existing file survives any failure.
-bool WriteFileSafely(const std::string& path, const std::string& data);

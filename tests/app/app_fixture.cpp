@@ -156,10 +156,17 @@ void AppTest::AnswerFileDialog(const std::string& path, std::function<void()> af
     if (path.empty()) {
       dialog->reject();
     } else {
-      // Typed into the name box: selectFile() leaves the box alone while it has the focus.
+      // The list's selection wins over the name box, and typing a name leaves the old selection
+      // alone while the box has no focus: selectFile() replaces the selection (and, without the
+      // focus, the box's text); the name is typed as well, as selectFile() leaves a focused box
+      // alone.
       auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
       ASSERT_NE(edit, nullptr);
-      edit->setText(QString::fromStdString(path));
+      const QString name = QString::fromStdString(path);
+      dialog->selectFile(name);
+      edit->setText(name);
+      EXPECT_EQ(dialog->selectedFiles(), QStringList{name})
+          << "the dialog would choose another file";
       static_cast<QDialog*>(dialog)->accept();  // the file dialog's own accept
       if (dialog->isVisible()) {
         ADD_FAILURE() << "the file dialog refused " << path;

@@ -1,20 +1,30 @@
 // The menu commands: New, Open, Save, Undo, Cancel, About and the items that do nothing.
 
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "app_fixture.h"
+#include "tests/support/ban_check.h"
 #include "ui/sg_flags.h"
 
 namespace {
@@ -252,17 +262,203 @@ TEST_F(CommandTest, UnreadableFileKeepsTheGame) {
   EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
 }
 
-TEST_F(CommandTest, TruncatedRecordShowsWhatWasReplayed) {
-  const std::string path = Path("short.kqv");
-  WriteAll(path, "# \r\n3\r\n6 6 6 5 0\r\n");
-  PlayTwoMoves();
-  Play(1, 7, 2, 7);
-  Open(path);
+// What a failed Open must leave alone: the position, hands, history, selection and caption.
+struct GameView {
+  std::string ban;
+  int banSelected;
+  std::string caption;
+  bool operator==(const GameView& o) const {
+    return ban == o.ban && banSelected == o.banSelected && caption == o.caption;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const GameView& v) {
+  return out << v.ban << "selected " << v.banSelected << " caption " << v.caption;
+}
+
+class OpenFailureTest : public CommandTest {
+ protected:
+  // Two moves played, saved (so the caption names a file) and a piece selected.
+  void SetUp() override {
+    CommandTest::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    PlayTwoMoves();
+    Save(Path("game.kqv"));
+    ClickSquare(1, 7);
+  }
+  GameView View() const { return {DescribeBan(Game()), sgFlags.BanSelected(), form->Caption()}; }
+  // Opens `path`, which must be refused with the game kept, and checks that Undo still works.
+  void ExpectRefused(const std::string& path) {
+    const GameView before = View();
+    Open(path);
+    EXPECT_EQ(View(), before);
+    EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
+  }
+};
+
+TEST_F(OpenFailureTest, RecordThatDoesNotReadWholeKeepsTheGame) {
+  struct Row {
+    const char* name;
+    std::string data;
+  };
+  std::string noise(4096, '\0');
+  unsigned seed = 12345;
+  for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+  const Row rows[] = {
+      {"empty", ""},
+      {"random bytes", noise},
+      {"5 MB line without a number", std::string(5'000'000, 'x')},
+      {"three-million-digit count", "# \r\n" + std::string(3'000'000, '7') + "\r\n"},
+      {"ends before its last entry", "# \r\n3\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n"},
+      {"ends inside an entry", "# \r\n1\r\n6 6 6"},
+      {"a word for a number", "# \r\n2\r\n6 6 6 5 0\r\nfive\r\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = Path("bad.kqv");
+    WriteAll(path, row.data);
+    ExpectRefused(path);
+  }
+  ChooseMenu(kRun, "一手戻す(&B)");  // the game's own moves can still be taken back
   EXPECT_EQ(Game().MoveCount(), 1);
-  EXPECT_NE(At(6, 5), nullptr);
-  EXPECT_EQ(form->Caption(), "REzo");
-  EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
-  EXPECT_EQ(TurnCaption(), "後手:2手目");
+}
+
+// Opening a pipe must not wait for a writer. Should it wait all the same, a writer is opened
+// every few seconds, so the test ends and reports it.
+TEST_F(OpenFailureTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = Path("pipe.kqv");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string fifoLink = Path("pipe-link.kqv");
+  ASSERT_EQ(symlink(fifo.c_str(), fifoLink.c_str()), 0);
+  std::mutex mutex;
+  std::condition_variable done;
+  bool finished = false;
+  bool blocked = false;
+  std::thread release([&] {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!done.wait_for(lock, std::chrono::seconds(5), [&] { return finished; })) {
+      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd < 0) continue;  // no reader: a writer cannot open without blocking
+      blocked = true;
+      close(fd);
+    }
+  });
+  for (const std::string& path :
+       {fifo, fifoLink, std::string("/dev/null"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    ExpectRefused(path);
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    finished = true;
+  }
+  done.notify_one();
+  release.join();
+  EXPECT_FALSE(blocked) << "Open waited on the pipe";
+}
+
+TEST_F(OpenFailureTest, SymbolicLinkToARecordOpens) {
+  const std::string target = Path("target.kqv");
+  WriteAll(target, "# \r\n1\r\n6 6 6 5 0\r\n");
+  const std::string link = Path("link.kqv");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  Open(link);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(form->Caption(), link);
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
+}
+
+// Entries the rules refuse are skipped; the record still read whole.
+TEST_F(CommandTest, RecordWithRefusedEntriesOpens) {
+  const std::string path = Path("refused.kqv");
+  WriteAll(path, "# \r\n3\r\n6 6 6 5 0\r\n0 0 0 5 0\r\n2 2 2 3 0\r\n");
+  Open(path);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_NE(At(2, 3), nullptr);
+  EXPECT_EQ(form->Caption(), path);
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
+}
+
+// The dialog helper must answer with the name it is given, also when the dialog still remembers
+// the last file it chose.
+TEST_F(CommandTest, EachFileDialogIsAnsweredWithItsOwnName) {
+  const std::string first = Path("first.kqv");
+  const std::string second = Path("second.kqv");
+  WriteAll(first, kTwoMoves);
+  WriteAll(second, "# \r\n1\r\n6 6 6 5 0\r\n");
+  // The name box has no focus when the dialog's window is not the active one; the dialog then
+  // still shows the last file selected in its list.
+  auto unfocus = [] {
+    WhenModal("QFileDialog", [](QWidget* dialog) {
+      if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit")) edit->clearFocus();
+    });
+  };
+  Open(first);
+  EXPECT_EQ(form->OpenDialog1->FileName(), first);
+  unfocus();
+  Open(second);
+  EXPECT_EQ(form->OpenDialog1->FileName(), second);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  Save(first);
+  unfocus();
+  Save(second);
+  EXPECT_EQ(form->SaveDialog1->FileName(), second);
+  EXPECT_EQ(ReadAll(second), "# \r\n1\r\n6 6 6 5 0\r\n");
+}
+
+struct FileType {
+  mode_t type;
+  const char* name;
+};
+
+FileType TypeOf(const std::string& path) {
+  struct stat info;
+  if (lstat(path.c_str(), &info) != 0) return {0, "nothing"};
+  switch (info.st_mode & S_IFMT) {
+    case S_IFREG:
+      return {S_IFREG, "regular file"};
+    case S_IFIFO:
+      return {S_IFIFO, "pipe"};
+    case S_IFCHR:
+      return {S_IFCHR, "device"};
+    case S_IFLNK:
+      return {S_IFLNK, "symbolic link"};
+    default:
+      return {info.st_mode & S_IFMT, "other"};
+  }
+}
+
+TEST_F(CommandTest, SaveLeavesPipesAndDevicesAlone) {
+  PlayTwoMoves();
+  std::vector<std::string> paths;
+  paths.push_back(Path("pipe.kqv"));
+  ASSERT_EQ(mkfifo(paths.back().c_str(), 0600), 0);
+  paths.push_back(Path("pipe-link.kqv"));
+  ASSERT_EQ(symlink(paths.front().c_str(), paths.back().c_str()), 0);
+  // A copy of /dev/null, where the system allows making one.
+  const std::string device = Path("null");
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) paths.push_back(device);
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    const mode_t before = TypeOf(path).type;
+    Save(path);
+    EXPECT_EQ(TypeOf(path).type, before) << "now a " << TypeOf(path).name;
+    EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+    EXPECT_EQ(form->Caption(), "REzo");
+  }
+  EXPECT_EQ(TypeOf(Path("pipe.kqv")).type, S_IFIFO);
+}
+
+TEST_F(CommandTest, SaveThroughASymbolicLinkReplacesItsTarget) {
+  PlayTwoMoves();
+  const std::string target = Path("target.kqv");
+  WriteAll(target, "old");
+  const std::string link = Path("link.kqv");
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  Save(link);
+  EXPECT_EQ(TypeOf(link).type, S_IFLNK);
+  EXPECT_EQ(ReadAll(target), kTwoMoves);
+  EXPECT_EQ(Status(), "棋譜を保存しました");
 }
 
 // Saving onto a really full disk: the old record must survive and the failure be reported.

@@ -2,6 +2,8 @@
 
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QWidget>
+#include <algorithm>
 
 #include "app_fixture.h"
 
@@ -23,15 +25,33 @@ TEST_F(LayoutTest, ComponentsSitWhereTheDesignPutsThem) {
       {"Dai0", form->Dai0, 384, 0, 32, 361},
       {"Panel1", form->Panel1, 416, 0, 123, 361},
       {"StatusBar1", form->StatusBar1, 0, 361, 539, 24},
-      {"Title", form->Title, 8, 8, 107, 32},
-      {"ModeLabel", form->ModeLabel, 16, 50, 86, 19},
-      {"TurnLabel", form->TurnLabel, 16, 84, 89, 16},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(row.control->Left(), row.left) << row.name;
     EXPECT_EQ(row.control->Top(), row.top) << row.name;
     EXPECT_EQ(row.control->Width(), row.width) << row.name;
     EXPECT_EQ(row.control->Height(), row.height) << row.name;
+  }
+}
+
+// Labels keep their designed place and grow from it as far as their caption needs.
+TEST_F(LayoutTest, LabelsShowTheirWholeCaption) {
+  struct Row {
+    const char* name;
+    const TLabel* label;
+    int left, top, width, height;
+  };
+  const Row rows[] = {
+      {"Title", form->Title, 8, 8, 107, 32},
+      {"ModeLabel", form->ModeLabel, 16, 50, 86, 19},
+      {"TurnLabel", form->TurnLabel, 16, 84, 89, 16},
+  };
+  for (const Row& row : rows) {
+    const QSize needed = row.label->Widget()->sizeHint();
+    EXPECT_EQ(row.label->Left(), row.left) << row.name;
+    EXPECT_EQ(row.label->Top(), row.top) << row.name;
+    EXPECT_EQ(row.label->Width(), std::max(row.width, needed.width())) << row.name;
+    EXPECT_EQ(row.label->Height(), std::max(row.height, needed.height())) << row.name;
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program in a private X server: a move, a capture and a drop are
 # played with mouse clicks at the board's pixel positions, screenshots are checked for the
-# pieces and the highlight, and the program is closed from its File menu.
+# pieces and the highlight, a pipe and an empty file are chosen in File > Open (the window must
+# go on answering and keep the game), and the program is closed from its File menu.
 # Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
 # the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
 set -euo pipefail
@@ -149,9 +150,66 @@ shot
 [[ $(count dark 2 333 28 19) -eq 0 ]] || fail "Gote's stand is not empty after the drop"
 echo "e2e: drop played"
 
-# Close from the File menu: its title sits at the left of the menu bar, above the client area.
-xdotool mousemove --sync $((win_x + 20)) $((win_y + cy / 2)) click 1
-sleep 0.5
+# The File menu's title sits at the left of the menu bar, above the client area.
+file_menu() {
+  xdotool mousemove --sync $((win_x + 20)) $((win_y + cy / 2)) click 1
+  sleep 0.5
+}
+
+# A file dialog: a visible window with a title other than the main window (and other than the
+# program's name, which an open menu carries).
+dialog_window() {
+  local w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    [[ $w == "$wid" ]] && continue
+    [[ $(xdotool getwindowname "$w" 2>/dev/null) == rezo ]] && continue
+    echo "$w"
+    return
+  done
+}
+
+# File > Open, the path typed into the dialog's name box (which has the focus), then Return.
+open_file() {
+  file_menu
+  xdotool key o
+  for _ in $(seq 50); do
+    [[ -n $(dialog_window) ]] && break
+    sleep 0.1
+  done
+  [[ -n $(dialog_window) ]] || fail "no file dialog after File > Open"
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  for _ in $(seq 50); do
+    [[ -z $(dialog_window) ]] && break
+    sleep 0.1
+  done
+  [[ -z $(dialog_window) ]] || fail "the file dialog did not close on $1"
+  sleep 0.5
+}
+
+# A pipe without a writer must not hold the window: it still answers clicks afterwards.
+mkfifo "$work/pipe.kqv"
+open_file "$work/pipe.kqv"
+kill -0 "$rezo_pid" 2>/dev/null || fail "rezo ended after opening a pipe"
+click_square 8 5
+shot
+[[ $(white 8 5) -gt 10 ]] || fail "after opening a pipe the window does not answer a click"
+click_square 8 4
+shot
+[[ $(ink 8 4) -gt 20 && $(ink 8 5) -eq 0 ]] || fail "after opening a pipe no move can be made"
+echo "e2e: opening a pipe left the window answering"
+
+# An empty file is no record: the game stays on the board.
+: >"$work/empty.kqv"
+open_file "$work/empty.kqv"
+shot
+[[ $(ink 8 4) -gt 20 ]] || fail "opening an empty file took the last move off the board"
+[[ $(ink 4 4) -gt 20 ]] || fail "opening an empty file took the dropped pawn off the board"
+[[ $(ink 6 6) -eq 0 ]] || fail "opening an empty file set the board up again"
+echo "e2e: opening an empty file kept the game"
+
+# Close from the File menu.
+file_menu
 xdotool key x
 status=
 for _ in $(seq 100); do

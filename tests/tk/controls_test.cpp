@@ -1,10 +1,13 @@
 #include "tk/controls.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -12,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -219,6 +225,66 @@ TEST_F(FormTest, LabelShowsCaptionInItsFont) {
     for (int x = 0; x < shot.width(); ++x) red += shot.pixel(x, y) == kRed;
   }
   EXPECT_GT(red, 20);
+}
+
+// A label grows to its caption from its left and top edges, never below its designed size, as
+// the turn label must from move 100 on.
+TEST_F(FormTest, LabelGrowsToItsCaption) {
+  struct Row {
+    const char* caption;
+    int height;  // font height, negative: pixels
+    int width;   // designed size
+    int boxHeight;
+  };
+  const Row rows[] = {
+      {"後手:100手目", -16, 89, 16},
+      {"先手:1000手目", -16, 89, 16},
+      {"対局モード", -19, 86, 19},
+      {"1", -16, 89, 16},
+  };
+  ShowForm();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.caption);
+    TLabel* label = form->Make<TLabel>(form.get());
+    label->SetBounds(16, 84, row.width, row.boxHeight);
+    label->Font()->SetName("ＭＳ Ｐゴシック");
+    label->Font()->SetHeight(row.height);
+    label->FontChanged();
+    label->SetCaption(row.caption);
+    auto* qlabel = static_cast<QLabel*>(label->Widget());
+    const QFontMetrics metrics(qlabel->font());
+    const QRect text = metrics.boundingRect(QString::fromUtf8(row.caption));
+    EXPECT_EQ(label->Left(), 16);
+    EXPECT_EQ(label->Top(), 84);
+    EXPECT_GE(label->Width(), std::max(row.width, text.width()));
+    EXPECT_GE(label->Height(), std::max(row.boxHeight, metrics.height()));
+    EXPECT_LE(label->Width(), std::max(row.width, text.width() + 4));  // no more than it needs
+  }
+}
+
+// What a handler throws must not pass into Qt: it is shown, and the loop goes on.
+TEST_F(FormTest, HandlerExceptionsAreShownAndTheLoopGoesOn) {
+  std::vector<std::string> shown;
+  Application->SetMessageBoxHook([&shown](const std::string& text, const std::string&, int) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  box->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    throw std::runtime_error("盤の外");
+  };
+  auto* menu = form->Make<TMainMenu>();
+  TMenuItem* item = menu->Items()->Add(std::make_unique<TMenuItem>("壊れた項目"));
+  item->OnClick = [](TObject*) { throw Exception("項目が壊れました"); };
+  form->SetMenu(menu);
+  ShowForm();
+  EXPECT_NO_THROW(QTest::mouseClick(box->Widget(), Qt::LeftButton));
+  QAction* action = form->Window()->menuBar()->actions().value(0);
+  ASSERT_NE(action, nullptr);
+  EXPECT_NO_THROW(action->trigger());
+  box->OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { throw std::bad_alloc(); };
+  EXPECT_NO_THROW(QTest::mouseClick(box->Widget(), Qt::LeftButton));
+  Application->SetMessageBoxHook(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"盤の外", "項目が壊れました", "std::bad_alloc"}));
 }
 
 TEST_F(FormTest, StatusBarShowsPermanentSimpleText) {

@@ -126,6 +126,30 @@ TEST_F(AppTest, ClosingAnotherFormDoesNotEndTheLoop) {
   EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
 
+// The program takes no arguments: Qt's own options on the command line change nothing.
+TEST_F(AppTest, QtSeesNoCommandLineArguments) {
+  char reverse[] = "-reverse";
+  char title[] = "-qwindowtitle";
+  char xyz[] = "XYZ";
+  char* args[] = {name, reverse, title, xyz, nullptr};
+  int count = 4;
+  Application->Initialize(count, args);
+  EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(QCoreApplication::arguments(), QStringList{QString(name)});
+  EXPECT_EQ(count, 4);
+  EXPECT_STREQ(args[1], "-reverse");
+  TForm* main = nullptr;
+  Application->CreateForm(&main);
+  main->SetCaption("REzo");
+  QString shownTitle;
+  QTimer::singleShot(0, [&] {
+    shownTitle = main->Window()->windowHandle()->title();
+    main->Close();
+  });
+  Application->Run();
+  EXPECT_EQ(shownTitle, QString("REzo"));
+}
+
 TEST_F(AppTest, AnExistingQtApplicationIsUsedAndLeftAlive) {
   auto qt = std::make_unique<QApplication>(argc, argv);
   Application->Initialize(argc, argv);

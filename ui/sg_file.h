@@ -1,0 +1,15 @@
+#pragma once
+
+// The files behind Open and Save. Only regular files are read or replaced (symbolic links are
+// followed): a pipe, device, socket or folder is refused at once, so no command can block on one.
+
+#include <string>
+
+// Reads the game record at `path` on a trial board. True only when the record read whole; then
+// `record` holds the replayed game as SgBan::Save writes it, which loads again without fail.
+bool ReadRecordFile(const std::string& path, std::string* record);
+
+// Writes `data` to `path` through a temporary file in the same folder that replaces the file
+// only when every byte was written; an existing file survives any failure. A path naming
+// something other than a regular file is refused and left alone.
+bool WriteFileSafely(const std::string& path, const std::string& data);
