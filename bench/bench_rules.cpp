@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/sg_ban.h"
+#include "tests/rules/perft.h"
 
 namespace {
 
@@ -76,6 +77,23 @@ void BM_MoveUndo(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MoveUndo)->Arg(0)->Arg(1);
+
+// The perft(4) walk from the initial position; every leaf is one Move or Drop and its Undo,
+// every inner node a full scan of CheckMove and of the drops.
+void BM_Perft4(benchmark::State& state) {
+  SgBan ban;
+  std::int64_t leaves = 0;
+  for (auto _ : state) {
+    leaves = Perft(ban, 4);
+    if (leaves != 720850) {
+      state.SkipWithError("wrong leaf count");
+      break;
+    }
+  }
+  state.counters["leaves_per_second"] = benchmark::Counter(
+      static_cast<double>(leaves), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_Perft4)->Unit(benchmark::kMillisecond);
 
 struct Ply {
   int from;  // -1 for a drop

@@ -1,44 +1,13 @@
 #include "koma.h"
 
-#include <cmath>
 #include <cstdlib>
 
 const char* const kKomaNames[kKomaKindCount] = {"玉", "飛", "角", "金", "銀", "桂", "香", "歩"};
 const char* const kNariKomaNames[kKomaKindCount] = {"", "龍", "馬", "", "銀", "桂", "香", "と"};
 
-int SquareDistance(SquareIndex a, SquareIndex b) {
-  const int dx = FileOf(a) - FileOf(b);
-  const int dy = RankOf(a) - RankOf(b);
-  return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-}
-
-namespace {
-
-int Sign(int v) { return (v > 0) - (v < 0); }
-
-}  // namespace
-
-SquareIndex StepToward(SquareIndex from, SquareIndex to) {
-  return MakeSquare(FileOf(from) + Sign(FileOf(to) - FileOf(from)),
-                    RankOf(from) + Sign(RankOf(to) - RankOf(from)));
-}
-
 bool Koma::CanStayUnpromoted(SquareIndex) const { return true; }
 
 bool Koma::HasNariMark() const { return false; }
-
-bool Koma::IsKingStep(SquareIndex to) const { return SquareDistance(square, to) == 1; }
-
-bool Koma::IsGoldStep(SquareIndex to) const {
-  if (!IsKingStep(to)) return false;
-  const int dx = FileOf(to) - FileOf(square);
-  const int dy = RankOf(to) - RankOf(square);
-  return !(std::abs(dx) == 1 && dy == -Forward());
-}
-
-bool Koma::IsBeforeLastRank(SquareIndex to) const {
-  return owner == Sente ? to.Code() >= 9 : to.Code() <= 71;
-}
 
 bool KomaOU::CanMoveTo(SquareIndex to) const { return IsKingStep(to); }
 

@@ -41,9 +41,17 @@ class Koma {
   // Whether the piece is drawn with a small "成" beside its name.
   virtual bool HasNariMark() const;
 
-  bool IsKingStep(SquareIndex to) const;
-  bool IsGoldStep(SquareIndex to) const;
-  bool IsBeforeLastRank(SquareIndex to) const;
+  bool IsKingStep(SquareIndex to) const { return IsNeighbour(square, to); }
+  // A king step other than the two backward diagonals.
+  bool IsGoldStep(SquareIndex to) const {
+    if (!IsKingStep(to)) return false;
+    const int dx = FileOf(to) - FileOf(square);
+    const int dy = RankOf(to) - RankOf(square);
+    return !((dx == 1 || dx == -1) && dy == -Forward());
+  }
+  bool IsBeforeLastRank(SquareIndex to) const {
+    return owner == Sente ? to.Code() >= 9 : to.Code() <= 71;
+  }
 
  protected:
   Koma(KomaKind kind, SquareIndex square, Side owner) : kind(kind), square(square), owner(owner) {}

@@ -4,8 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "koma.h"
-
 namespace {
 
 // Fixed-size slots carved from large blocks, reused through a free list. Blocks are never
@@ -13,7 +11,7 @@ namespace {
 class RecordPool {
  public:
   void* Take() {
-    if (free == nullptr) Grow();
+    if (free == nullptr) return TakeGrown();
     Slot* slot = free;
     free = slot->next;
     return slot;
@@ -32,13 +30,15 @@ class RecordPool {
   };
   static constexpr std::size_t kBlockSlots = 4096;
 
-  void Grow() {
+  // Kept out of Take, so that taking a free slot saves no registers.
+  [[gnu::noinline]] void* TakeGrown() {
     blocks.push_back(std::make_unique<Slot[]>(kBlockSlots));
     Slot* block = blocks.back().get();
-    for (std::size_t i = kBlockSlots; i-- > 0;) {
+    for (std::size_t i = kBlockSlots; i-- > 1;) {
       block[i].next = free;
       free = &block[i];
     }
+    return &block[0];
   }
 
   std::vector<std::unique_ptr<Slot[]>> blocks;
@@ -78,11 +78,3 @@ void MoveKoma::operator delete(void* record) noexcept {
     ::operator delete(record);
   }
 }
-
-MoveKoma::MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured)
-    : koma(koma),
-      captured(captured),
-      from(from),
-      to(to),
-      promote(promote ? 1 : 0),
-      capturedPromoted(captured != nullptr && captured->IsPromoted() ? 1 : 0) {}

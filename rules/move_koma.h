@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "koma.h"
 #include "square.h"
-
-class Koma;
 
 // One move of the history. A drop has From() == kInHand, no promotion and no capture.
 // The record points at its pieces without owning them. The pointers come first so that the
@@ -13,7 +12,13 @@ class Koma;
 class MoveKoma {
  public:
   // Build it before the capture unpromotes the captured piece: its flag is taken from it here.
-  MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured);
+  MoveKoma(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured)
+      : koma(koma),
+        captured(captured),
+        from(from),
+        to(to),
+        promote(promote ? 1 : 0),
+        capturedPromoted(captured != nullptr && captured->IsPromoted() ? 1 : 0) {}
 
   // Records come from a pool of their own: a long game makes and frees them by the hundred
   // thousand, and the general allocator then scatters them and slows down as games are loaded

@@ -53,20 +53,6 @@ void SgBan::AddKoma(Koma* koma) {
   banKoma[side].push_back(koma);
 }
 
-Koma* SgBan::KomaAt(SquareIndex square) const {
-  return IsBoardSquare(square) ? squares[square.Code()] : nullptr;
-}
-
-bool SgBan::IsTurnKoma(const Koma* koma) const {
-  if (koma == nullptr) return false;
-  return (koma->Owner() == Sente && moveCount % 2 == 0) ||
-         (koma->Owner() == Gote && moveCount % 2 != 0);
-}
-
-bool SgBan::HasMochiIndex(int index) const {
-  return index >= 0 && index < static_cast<int>(Mochi(Turn())->size());
-}
-
 int SgBan::MochiIndexOfKind(KomaKind kind) const {
   int index = 0;
   for (const Koma* koma : *Mochi(Turn())) {

@@ -33,7 +33,9 @@ class SgBan {
   // Places a new piece by its own square and owner, on the board or in a hand.
   void AddKoma(Koma* koma);
 
-  Koma* KomaAt(SquareIndex square) const;
+  Koma* KomaAt(SquareIndex square) const {
+    return IsBoardSquare(square) ? squares[square.Code()] : nullptr;
+  }
   bool IsOccupied(SquareIndex square) const { return KomaAt(square) != nullptr; }
   // Sente's hand for 0, Gote's for any other value.
   MochiKoma* Mochi(Side side) { return &mochiKoma[side == Sente ? 0 : 1]; }
@@ -43,19 +45,28 @@ class SgBan {
   Side Turn() const { return moveCount % 2 != 0 ? Gote : Sente; }
   int MoveCount() const { return moveCount; }
   // True for a piece of the side to move; false for null or an empty square.
-  bool IsTurnKoma(const Koma* koma) const;
+  bool IsTurnKoma(const Koma* koma) const { return koma != nullptr && koma->Owner() == Turn(); }
   bool IsTurnKoma(SquareIndex square) const { return IsTurnKoma(KomaAt(square)); }
 
   // Whether the piece on `from` could promote by moving to `to`.
-  bool IsPromotionMove(SquareIndex from, SquareIndex to) const;
+  bool IsPromotionMove(SquareIndex from, SquareIndex to) const {
+    const Koma* koma = KomaAt(from);
+    return koma != nullptr && IsBoardSquare(to) && CanPromote(koma, from, to);
+  }
   // Checks the move of the piece on `from` to `to` for the side to move; changes nothing.
-  MoveCheck CheckMove(SquareIndex from, SquareIndex to) const;
+  // Most pairs start on a square without a piece of the mover, so that test is made here.
+  MoveCheck CheckMove(SquareIndex from, SquareIndex to) const {
+    const Koma* koma = KomaAt(from);
+    return IsTurnKoma(koma) ? CheckTurnKomaMove(koma, from, to) : MoveCheck::Illegal;
+  }
   // Makes the move when it is legal with this promotion choice; false, with nothing changed,
   // otherwise. A captured piece goes unpromoted into the mover's hand.
   bool Move(SquareIndex from, SquareIndex to, bool promote);
 
   // Whether the hand of the side to move has a piece at this position.
-  bool HasMochiIndex(int index) const;
+  bool HasMochiIndex(int index) const {
+    return index >= 0 && index < static_cast<int>(Mochi(Turn())->size());
+  }
   // Drops the piece at this position of the mover's hand onto an empty square where it may
   // stand unpromoted; false, with nothing changed, otherwise.
   bool Drop(int index, SquareIndex to);
@@ -73,6 +84,20 @@ class SgBan {
 
  private:
   using KomaList = std::list<Koma*>;
+
+  // Whether a move of this piece between these squares enters, stays in or leaves its
+  // opponent's three rows, and the piece is one that can still promote.
+  static bool CanPromote(const Koma* koma, SquareIndex from, SquareIndex to) {
+    if (koma->IsPromoted() || koma->Kind() == OU || koma->Kind() == KI) return false;
+    return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
+  }
+  static bool InZone(SquareIndex s, Side side) {
+    return side == Sente ? s.Code() < 27 : s.Code() >= 54;
+  }
+  // CheckMove for a piece of the side to move on `from`.
+  MoveCheck CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const;
+  // Whether every square strictly between the two is empty.
+  bool IsPathClear(SquareIndex from, SquareIndex to) const;
 
   void Capture(Koma* captured, KomaList* leaving, MochiKoma* joining);
   void UndoDrop(Koma* koma, KomaList* ban, MochiKoma* hand);

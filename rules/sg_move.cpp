@@ -14,34 +14,31 @@ void MoveNode(Koma* koma, std::list<Koma*>* from, std::list<Koma*>* to) {
   if (it != from->end()) to->splice(to->end(), *from, it);
 }
 
-bool InZone(SquareIndex s, Side side) { return side == Sente ? s.Code() < 27 : s.Code() >= 54; }
-
 }  // namespace
 
-bool SgBan::IsPromotionMove(SquareIndex from, SquareIndex to) const {
-  const Koma* koma = KomaAt(from);
-  if (koma == nullptr || !IsBoardSquare(to) || koma->IsPromoted() || koma->Kind() == OU ||
-      koma->Kind() == KI) {
-    return false;
-  }
-  return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
-}
-
-MoveCheck SgBan::CheckMove(SquareIndex from, SquareIndex to) const {
-  const Koma* koma = KomaAt(from);
-  if (!IsTurnKoma(koma) || !IsBoardSquare(to) || !koma->CanMoveTo(to)) {
+MoveCheck SgBan::CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const {
+  if (!IsBoardSquare(to)) return MoveCheck::Illegal;
+  // Both refuse alike and change nothing; the mover's own piece on `to` is the cheaper test.
+  const Koma* target = squares[to.Code()];
+  if (target != nullptr && target->Owner() == koma->Owner()) return MoveCheck::Illegal;
+  if (!koma->CanMoveTo(to)) return MoveCheck::Illegal;
+  // The knight jumps; every other pattern beyond one step runs along a line, which must be free.
+  if (koma->Kind() != KE && !IsNeighbour(from, to) && !IsPathClear(from, to)) {
     return MoveCheck::Illegal;
   }
-  const Koma* target = KomaAt(to);
-  if (target != nullptr && target->Owner() == koma->Owner()) return MoveCheck::Illegal;
-  // The knight jumps; every other pattern beyond one step runs along a line, which must be free.
-  if (koma->Kind() != KE && SquareDistance(from, to) != 1) {
-    for (SquareIndex s = StepToward(from, to); s != to; s = StepToward(s, to)) {
-      if (squares[s.Code()] != nullptr) return MoveCheck::Illegal;
-    }
-  }
-  if (!IsPromotionMove(from, to)) return MoveCheck::NoPromotion;
+  if (!CanPromote(koma, from, to)) return MoveCheck::NoPromotion;
   return koma->CanStayUnpromoted(to) ? MoveCheck::PromotionOptional : MoveCheck::PromotionForced;
+}
+
+bool SgBan::IsPathClear(SquareIndex from, SquareIndex to) const {
+  SquareIndex s = StepToward(from, to);
+  // Along a file, rank or diagonal every step adds the same to the code; any other path bends.
+  const int step = s.Code() - from.Code();
+  const bool straight = IsOnOneLine(from, to);
+  for (; s != to; s = straight ? SquareIndex(s.Code() + step) : StepToward(s, to)) {
+    if (squares[s.Code()] != nullptr) return false;
+  }
+  return true;
 }
 
 bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {

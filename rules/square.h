@@ -29,8 +29,27 @@ constexpr bool IsBoardSquare(SquareIndex s) { return s.Code() < kSquareCount; }
 // The integer part of the Euclidean distance: 1 exactly for the eight neighbouring squares.
 int SquareDistance(SquareIndex a, SquareIndex b);
 
+// SquareDistance(a, b) == 1 without the square root: dx² + dy² is 1 or 2.
+constexpr bool IsNeighbour(SquareIndex a, SquareIndex b) {
+  const int dx = FileOf(a) - FileOf(b);
+  const int dy = RankOf(a) - RankOf(b);
+  const int n = dx * dx + dy * dy;
+  return n == 1 || n == 2;
+}
+
 // One step from `from` toward `to`, diagonally when both coordinates differ.
-SquareIndex StepToward(SquareIndex from, SquareIndex to);
+constexpr SquareIndex StepToward(SquareIndex from, SquareIndex to) {
+  const int dx = FileOf(to) - FileOf(from);
+  const int dy = RankOf(to) - RankOf(from);
+  return MakeSquare(FileOf(from) + (dx > 0) - (dx < 0), RankOf(from) + (dy > 0) - (dy < 0));
+}
+
+// Whether the two squares share a file, a rank or a diagonal.
+constexpr bool IsOnOneLine(SquareIndex a, SquareIndex b) {
+  const int dx = FileOf(a) - FileOf(b);
+  const int dy = RankOf(a) - RankOf(b);
+  return dx == 0 || dy == 0 || dx == dy || dx == -dy;
+}
 
 enum Side : std::uint8_t { Sente = 0, Gote = 1 };
 

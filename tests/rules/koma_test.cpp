@@ -98,6 +98,32 @@ TEST(Square, StepToward) {
   }
 }
 
+TEST(Square, NeighbourExactlyAtDistanceOne) {
+  for (int a = 0; a <= kInHand.Code(); ++a) {
+    for (int b = 0; b <= kInHand.Code(); ++b) {
+      EXPECT_EQ(IsNeighbour(SquareIndex(a), SquareIndex(b)),
+                SquareDistance(SquareIndex(a), SquareIndex(b)) == 1)
+          << a << " " << b;
+    }
+  }
+}
+
+TEST(Square, OnOneLine) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool line;
+  } cases[] = {
+      {"44", "44", true},  {"40", "48", true}, {"04", "84", true},  {"00", "88", true},
+      {"80", "08", true},  {"62", "35", true}, {"18", "26", false}, {"00", "31", false},
+      {"00", "87", false}, {"44", "53", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsOnOneLine(Sq(c.a), Sq(c.b)), c.line) << c.a << " " << c.b;
+    EXPECT_EQ(IsOnOneLine(Sq(c.b), Sq(c.a)), c.line) << c.b << " " << c.a;
+  }
+}
+
 TEST(Koma, ConstructionAndFlags) {
   for (int k = 0; k < kKomaKindCount; ++k) {
     const KomaKind kind = static_cast<KomaKind>(k);

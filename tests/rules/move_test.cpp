@@ -86,6 +86,7 @@ const std::string kPawnTo3 = "06-05 05-04 04-03";
 
 const CheckCase kPromotion[] = {
     {"pawn takes into rank 2", kPawnTo3, "03", "02", kOptional},
+    {"pawn takes on the zone's last square", "86-85 85-84 84-83", "83", "82", kOptional},
     {"pawn onto rank 1", kPawnTo3 + " 03-02", "02", "01", kOptional},
     {"pawn onto the last rank", kPawnTo3 + " 03-02 02-01", "01", "00", kForced},
     {"promoted pawn within the zone", kPawnTo3 + " 03-02 02-01 01-00+", "00", "10", kNo},

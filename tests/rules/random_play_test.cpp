@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,64 @@ void ExpectRefusedDropChangesNothing(SgBan& ban, std::mt19937& rng) {
   const std::string before = DescribeBan(ban);
   EXPECT_FALSE(ban.Drop(index, to)) << "index " << index << " to " << to.Code();
   EXPECT_EQ(DescribeBan(ban), before);
+}
+
+// CheckMove as the rules define it, one test after another, the path walked with StepToward.
+MoveCheck DefinedCheck(const SgBan& ban, SquareIndex from, SquareIndex to) {
+  const Koma* koma = ban.KomaAt(from);
+  if (koma == nullptr || koma->Owner() != ban.Turn() || !koma->CanMoveTo(to)) {
+    return MoveCheck::Illegal;
+  }
+  const Koma* target = ban.KomaAt(to);
+  if (target != nullptr && target->Owner() == koma->Owner()) return MoveCheck::Illegal;
+  if (koma->Kind() != KE && SquareDistance(from, to) != 1) {
+    for (SquareIndex s = StepToward(from, to); s != to; s = StepToward(s, to)) {
+      if (ban.IsOccupied(s)) return MoveCheck::Illegal;
+    }
+  }
+  const bool zone = koma->Owner() == Sente ? from.Code() < 27 || to.Code() < 27
+                                           : from.Code() >= 54 || to.Code() >= 54;
+  if (!zone || koma->IsPromoted() || koma->Kind() == OU || koma->Kind() == KI) {
+    return MoveCheck::NoPromotion;
+  }
+  return koma->CanStayUnpromoted(to) ? MoveCheck::PromotionOptional : MoveCheck::PromotionForced;
+}
+
+// Along a random game with captures, promotions and drops, CheckMove answers every pair as
+// its definition does: promoted sliders, long lines in all eight directions, pieces in the way.
+TEST(RandomPlay, CheckMoveFollowsItsDefinition) {
+  constexpr int kPlies = 600;
+  std::mt19937 rng(12);
+  SgBan ban;
+  std::set<int> directions;  // step codes of allowed moves three or more squares long
+  int blocked = 0;           // pairs the pattern reaches where a piece stands in the way
+  for (int ply = 0; ply < kPlies; ++ply) {
+    for (int from = 0; from < kSquareCount; ++from) {
+      for (int to = 0; to < kSquareCount; ++to) {
+        const SquareIndex f(from), t(to);
+        const MoveCheck code = ban.CheckMove(f, t);
+        ASSERT_EQ(code, DefinedCheck(ban, f, t)) << "ply " << ply << ": " << from << " to " << to;
+        if (code != MoveCheck::Illegal && SquareDistance(f, t) > 2) {
+          directions.insert(StepToward(f, t).Code() - from);
+        }
+        const Koma* koma = ban.KomaAt(f);
+        blocked += code == MoveCheck::Illegal && ban.IsTurnKoma(koma) && koma->CanMoveTo(t) &&
+                   !(ban.IsOccupied(t) && ban.KomaAt(t)->Owner() == koma->Owner());
+      }
+    }
+    const std::vector<Candidate> candidates = Candidates(ban);
+    ASSERT_FALSE(candidates.empty());
+    const Candidate c =
+        candidates[std::uniform_int_distribution<size_t>(0, candidates.size() - 1)(rng)];
+    const bool made =
+        c.from < 0 ? ban.Drop(c.index, SquareIndex(c.to))
+                   : ban.Move(SquareIndex(c.from), SquareIndex(c.to),
+                              c.code == MoveCheck::PromotionForced ||
+                                  (c.code == MoveCheck::PromotionOptional && (rng() & 1) != 0));
+    ASSERT_TRUE(made) << "ply " << ply;
+  }
+  EXPECT_EQ(directions.size(), 8u);
+  EXPECT_GT(blocked, 1000);
 }
 
 TEST(RandomPlay, InvariantsHoldAndUndoRestoresEveryStep) {
