@@ -99,6 +99,7 @@ class SgBan {
   // Whether every square strictly between the two is empty.
   bool IsPathClear(SquareIndex from, SquareIndex to) const;
 
+  void AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured);
   void Capture(Koma* captured, KomaList* leaving, MochiKoma* joining);
   void UndoDrop(Koma* koma, KomaList* ban, MochiKoma* hand);
   void UndoCapture(Koma* captured, bool wasPromoted, SquareIndex square, MochiKoma* hand,

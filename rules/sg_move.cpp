@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -50,7 +51,7 @@ bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
 
   Koma* koma = squares[from.Code()];
   Koma* captured = squares[to.Code()];
-  history.push_back(new MoveKoma(from, to, koma, promote, captured));
+  AddHistory(from, to, koma, promote, captured);
   squares[from.Code()] = nullptr;
   squares[to.Code()] = koma;
   koma->SetSquare(to);
@@ -61,6 +62,14 @@ bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
   }
   ++moveCount;
   return true;
+}
+
+// The record stays owned here until the list holds it: when the list's node cannot be
+// allocated, nothing leaks and the position is still untouched.
+void SgBan::AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured) {
+  std::unique_ptr<MoveKoma> rec(new MoveKoma(from, to, koma, promote, captured));
+  history.push_back(rec.get());
+  rec.release();
 }
 
 void SgBan::Capture(Koma* captured, KomaList* leaving, MochiKoma* joining) {
@@ -77,7 +86,7 @@ bool SgBan::Drop(int index, SquareIndex to) {
   Koma* koma = *it;
   if (squares[to.Code()] != nullptr || !koma->CanStayUnpromoted(to)) return false;
 
-  history.push_back(new MoveKoma(kInHand, to, koma, false, nullptr));
+  AddHistory(kInHand, to, koma, false, nullptr);
   KomaList& ban = banKoma[Turn() == Sente ? 0 : 1];
   ban.splice(ban.end(), *hand, it);
   squares[to.Code()] = koma;
