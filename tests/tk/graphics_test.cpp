@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "pixel_box.h"
+
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
@@ -347,17 +349,6 @@ TEST_F(TextTest, OpaqueCellUsesCurrentBrushEvenWithoutHandle) {
   const Cell c = CellOf(canvas(), 5, 5, "１", false);
   EXPECT_GT(CountGlyphPixels(bitmap.Image(), c, 0xFFE4AF0E, kRed), 3);
   EXPECT_TRUE(BackStopsAtCell(bitmap.Image(), c, 0xFFE4AF0E));
-}
-
-// The smallest box holding every pixel of `color` in the image; empty when there is none.
-QRect BoxOf(const QImage& image, std::uint32_t color) {
-  QRect box;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) == color) box |= QRect(x, y, 1, 1);
-    }
-  }
-  return box;
 }
 
 // Every piece name, in both piece heights and both turns: the cell has the record's height, the

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tk/graphics.h"
+#include "pixel_box.h"
 
 namespace {
 
@@ -128,17 +129,6 @@ LOGFONTA PieceFont(int escapement) {
   lf.lfCharSet = DEFAULT_CHARSET;
   std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
   return lf;
-}
-
-// The smallest box holding every pixel of `color`; empty when there is none.
-QRect BoxOf(const QImage& image, std::uint32_t color) {
-  QRect box;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      if (image.pixel(x, y) == color) box |= QRect(x, y, 1, 1);
-    }
-  }
-  return box;
 }
 
 // The cell (filled with the brush) stands at the scaled point, or ends there when turned, and
