@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "kifu/formats.h"
+#include "kifu/sashite.h"
+#include "rules/sg_ban.h"
+
+// Helpers the readers share: lines, quoting, and making a ply with the board's reason.
+
+struct Line {
+  int number;
+  std::string text;  // without the line end (LF, or CR LF)
+};
+
+std::vector<Line> SplitLines(const std::string& text);
+
+// The 1-based line on which `offset` lies.
+int LineAt(const std::string& bytes, std::size_t offset);
+
+// False with the error when the bytes hold a NUL.
+bool RejectNul(const std::string& bytes, KifuError* error);
+
+// At most 40 bytes of the text, cut on a character boundary, with "..." when cut.
+std::string Excerpt(const std::string& text);
+
+bool StartsWith(const std::string& text, const char* prefix);
+// Without leading and trailing ASCII blanks and full-width spaces.
+std::string Trim(const std::string& text);
+
+// Sets the error for a line.
+bool Refuse(const Line& line, std::string reason, KifuError* error);
+
+// Makes a reader's ply (a drop when `from` is kInHand); false with the reason when the board
+// refuses it. `lastTo` is updated.
+bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+              SquareIndex* lastTo, const Line& line, KifuError* error);
