@@ -92,8 +92,8 @@ void WriteCheckText(const std::string& name, const KqvReport& r, std::ostream& o
     }
   }
   if (!r.ReadWhole())
-    out << at << r.failLine << ": stream failed: expected " << r.expected << ", found "
-        << r.found << "\n";
+    out << at << r.failLine << ": stream failed: expected " << r.expected << ", found " << r.found
+        << "\n";
   if (r.countLine) {
     out << at << r.countLine << ": ";
     if (r.count < 0) {
@@ -165,6 +165,6 @@ void WriteCheckJson(const std::string& name, const KqvReport& r, std::ostream& o
   const int replayed = r.Replayed();
   out << ",\"summary\":{\"entries\":" << r.entries.size() << ",\"replayed\":" << replayed
       << ",\"skipped\":" << r.entries.size() - replayed
-      << ",\"clean\":" << (KqvClean(r) ? "true" : "false") << ",\"text\":"
-      << JsonString(Summary(r)) << "}}";
+      << ",\"clean\":" << (KqvClean(r) ? "true" : "false") << ",\"text\":" << JsonString(Summary(r))
+      << "}}";
 }

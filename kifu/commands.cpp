@@ -173,8 +173,8 @@ int RunCheck(const Options& o, std::ostream& out, std::ostream& err) {
     if (!ReadWholeFile(file, &bytes, &why)) {
       Say(err, file, "cannot read: " + why);
       if (o.json)
-        out << "{\"file\":" << JsonString(file) << ",\"error\":" << JsonString("cannot read: " + why)
-            << "}";
+        out << "{\"file\":" << JsonString(file)
+            << ",\"error\":" << JsonString("cannot read: " + why) << "}";
       status = 2;
       continue;
     }
@@ -227,8 +227,8 @@ int RunExport(const Options& o, std::ostream& out, std::ostream& err) {
   if (!Export(format, plies, ban, &data, &error)) {
     const std::vector<int> lines = PlyLines(report);
     const int line = error.ply > 0 ? lines[error.ply - 1] : 0;
-    Say(err, At(file, line), "ply " + std::to_string(error.ply) + ": " + error.reason +
-                                 "; nothing written");
+    Say(err, At(file, line),
+        "ply " + std::to_string(error.ply) + ": " + error.reason + "; nothing written");
     return 1;
   }
   return Emit(o, data, out, err);

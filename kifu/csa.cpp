@@ -16,7 +16,7 @@ const char* const kCsaNariNames[kKomaKindCount] = {"", "RY", "UM", "", "NG", "NK
 const char* const kEvenRows[9] = {
     "P1-KY-KE-GI-KI-OU-KI-GI-KE-KY", "P2 * -HI *  *  *  *  * -KA * ",
     "P3-FU-FU-FU-FU-FU-FU-FU-FU-FU", "P4 *  *  *  *  *  *  *  *  * ",
-    "P5 *  *  *  *  *  *  *  *  * ",  "P6 *  *  *  *  *  *  *  *  * ",
+    "P5 *  *  *  *  *  *  *  *  * ", "P6 *  *  *  *  *  *  *  *  * ",
     "P7+FU+FU+FU+FU+FU+FU+FU+FU+FU", "P8 * +KA *  *  *  *  * +HI * ",
     "P9+KY+KE+GI+KI+OU+KI+GI+KE+KY",
 };
@@ -65,8 +65,8 @@ bool CsaSquare(const std::string& s, std::size_t at, int* file, int* rank) {
 }
 
 struct CsaState {
-  bool position = false;      // a start position was given
-  int rows = 0;               // diagram rows P1..P9 seen, in order
+  bool position = false;  // a start position was given
+  int rows = 0;           // diagram rows P1..P9 seen, in order
   SquareIndex lastTo = kInHand;
   bool ended = false;
 };
@@ -76,8 +76,9 @@ bool ReadCsaPly(const std::string& st, const Line& line, SgBan* ban, CsaState* s
   if (!state->position) return Refuse(line, "a ply before the start position (PI)", error);
   const Side side = st[0] == '+' ? Sente : Gote;
   if (side != ban->Turn())
-    return Refuse(line, ban->Turn() == Sente ? "Gote's ply where Sente is to move"
-                                             : "Sente's ply where Gote is to move",
+    return Refuse(line,
+                  ban->Turn() == Sente ? "Gote's ply where Sente is to move"
+                                       : "Sente's ply where Gote is to move",
                   error);
   if (st.size() != 7) return Refuse(line, "a ply that is not like +7776FU", error);
   KomaKind kind;
@@ -103,13 +104,13 @@ bool ReadCsaPly(const std::string& st, const Line& line, SgBan* ban, CsaState* s
   return PlayRead(ban, from, to, promote, kind, &state->lastTo, line, error);
 }
 
-bool ReadCsaPosition(const std::string& st, const Line& line, CsaState* state,
-                     KifuError* error) {
+bool ReadCsaPosition(const std::string& st, const Line& line, CsaState* state, KifuError* error) {
   if (st == "PI") {
     state->position = true;
     return true;
   }
-  if (StartsWith(st, "PI")) return Refuse(line, "a handicap start; only the even start is read", error);
+  if (StartsWith(st, "PI"))
+    return Refuse(line, "a handicap start; only the even start is read", error);
   if (st.size() >= 2 && st[1] >= '1' && st[1] <= '9') {
     const int row = st[1] - '1';
     std::string trimmed = st;
@@ -127,14 +128,19 @@ bool ReadCsaPosition(const std::string& st, const Line& line, CsaState* state,
 bool ReadCsaStatement(const std::string& st, const Line& line, SgBan* ban, CsaState* state,
                       KifuError* error) {
   switch (st[0]) {
-    case 'V': case 'N': case '$': case '\'': case 'T':
+    case 'V':
+    case 'N':
+    case '$':
+    case '\'':
+    case 'T':
       return true;
     case 'P':
       return ReadCsaPosition(st, line, state, error);
     case '%':
       state->ended = true;
       return true;
-    case '+': case '-':
+    case '+':
+    case '-':
       if (st.size() == 1) {
         if (ban->MoveCount() > 0) return Refuse(line, "a side to move after the plies", error);
         if (st[0] == '-') return Refuse(line, "Gote to move first is not the even start", error);

@@ -6,12 +6,18 @@
 
 const char* DepartureText(DepartureKind kind) {
   switch (kind) {
-    case DepartureKind::None: return "";
-    case DepartureKind::KingCaptured: return "a king captured";
-    case DepartureKind::KingDropped: return "a king dropped";
-    case DepartureKind::SecondPawn: return "a second unpromoted pawn on a file";
-    case DepartureKind::OwnKingInCheck: return "a move that leaves or puts one's own king in check";
-    case DepartureKind::PawnDropMate: return "a pawn drop that mates";
+    case DepartureKind::None:
+      return "";
+    case DepartureKind::KingCaptured:
+      return "a king captured";
+    case DepartureKind::KingDropped:
+      return "a king dropped";
+    case DepartureKind::SecondPawn:
+      return "a second unpromoted pawn on a file";
+    case DepartureKind::OwnKingInCheck:
+      return "a move that leaves or puts one's own king in check";
+    case DepartureKind::PawnDropMate:
+      return "a pawn drop that mates";
   }
   return "";
 }
@@ -78,7 +84,6 @@ DepartureKind FindDeparture(SgBan* ban, const Sashite& te) {
   if (te.IsDrop() && te.kind == OU) return DepartureKind::KingDropped;
   if (pawnDrop && HasOtherPawnOnFile(*ban, te)) return DepartureKind::SecondPawn;
   if (IsKingAttacked(*ban, te.side)) return DepartureKind::OwnKingInCheck;
-  if (pawnDrop && IsPawnDropMate(ban, te))
-    return DepartureKind::PawnDropMate;
+  if (pawnDrop && IsPawnDropMate(ban, te)) return DepartureKind::PawnDropMate;
   return DepartureKind::None;
 }

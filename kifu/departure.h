@@ -11,9 +11,9 @@ enum class DepartureKind : std::uint8_t {
   None = 0,
   KingCaptured,
   KingDropped,
-  SecondPawn,     // a second unpromoted pawn of one side on a file (nifu)
-  OwnKingInCheck, // a ply that leaves or puts the mover's own king in check
-  PawnDropMate,   // uchifuzume
+  SecondPawn,      // a second unpromoted pawn of one side on a file (nifu)
+  OwnKingInCheck,  // a ply that leaves or puts the mover's own king in check
+  PawnDropMate,    // uchifuzume
 };
 
 struct Departure {

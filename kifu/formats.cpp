@@ -36,14 +36,20 @@ bool FormatByExtension(const std::string& path, Format* format) {
   return FormatByName(ext, format);
 }
 
-bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban,
-            std::string* out, KifuError* error) {
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+            KifuError* error) {
   switch (format) {
-    case Format::Kif: return WriteKif(plies, true, out, error);
-    case Format::Kifu: return WriteKif(plies, false, out, error);
-    case Format::Csa: WriteCsa(plies, out); return true;
-    case Format::Usi: return WriteUsi(plies, out, error);
-    case Format::Sfen: return WriteSfen(ban, plies, out, error);
+    case Format::Kif:
+      return WriteKif(plies, true, out, error);
+    case Format::Kifu:
+      return WriteKif(plies, false, out, error);
+    case Format::Csa:
+      WriteCsa(plies, out);
+      return true;
+    case Format::Usi:
+      return WriteUsi(plies, out, error);
+    case Format::Sfen:
+      return WriteSfen(ban, plies, out, error);
   }
   return false;
 }
@@ -51,10 +57,14 @@ bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban,
 bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error) {
   switch (format) {
     case Format::Kif:
-    case Format::Kifu: return ReadKif(bytes, ban, error);
-    case Format::Csa: return ReadCsa(bytes, ban, error);
-    case Format::Usi: return ReadUsi(bytes, ban, error);
-    case Format::Sfen: break;
+    case Format::Kifu:
+      return ReadKif(bytes, ban, error);
+    case Format::Csa:
+      return ReadCsa(bytes, ban, error);
+    case Format::Usi:
+      return ReadUsi(bytes, ban, error);
+    case Format::Sfen:
+      break;
   }
   error->reason = "a SFEN holds a position, not the moves from the even start";
   return false;

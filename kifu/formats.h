@@ -27,8 +27,7 @@ struct KifuError {
 };
 
 // Writers. False, with nothing in `out`, when a ply has no form in the format.
-bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out,
-              KifuError* error);
+bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out, KifuError* error);
 void WriteCsa(const std::vector<Sashite>& plies, std::string* out);
 bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* error);
 // The final position: board, side to move, hands and the number of the next move.
@@ -44,7 +43,7 @@ bool ReadUsi(const std::string& bytes, SgBan* ban, KifuError* error);
 // Whether a SFEN names the even initial position with Sente to move (any move number).
 bool IsEvenStartSfen(const std::string& sfen);
 
-bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban,
-            std::string* out, KifuError* error);
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+            KifuError* error);
 // KIF and KIFU share one reader, which tells the encoding itself. SFEN has no moves to read.
 bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error);

@@ -113,8 +113,8 @@ const KomaName* EatKomaName(Cursor* c) {
 }
 
 // The words that end a game in place of a ply.
-const char* const kEndWords[] = {"投了", "中断", "千日手", "持将棋", "詰み", "切れ", "反則",
-                                 "入玉", "不戦", "封じ手", "不詰", "先手の", "後手の", "詰"};
+const char* const kEndWords[] = {"投了", "中断", "千日手", "持将棋", "詰み",   "切れ",   "反則",
+                                 "入玉", "不戦", "封じ手", "不詰",   "先手の", "後手の", "詰"};
 
 bool IsEndWord(const std::string& text) {
   for (const char* word : kEndWords) {
@@ -249,8 +249,8 @@ bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
     const long expected = ban->MoveCount() + 1;
     if (number != expected)
       return Refuse(line,
-                    "ply number " + std::to_string(number) + " where " +
-                        std::to_string(expected) + " was expected",
+                    "ply number " + std::to_string(number) + " where " + std::to_string(expected) +
+                        " was expected",
                     error);
     if (!ReadPly(&c, line, ban, &lastTo, &ended, error)) return false;
     if (ended) break;

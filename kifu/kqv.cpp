@@ -107,8 +107,8 @@ int KqvReport::Replayed() const {
   return n;
 }
 
-void ReplayKqv(const std::string& bytes, SgBan* ban, KqvReport* report,
-               std::vector<Sashite>* plies, bool departures) {
+void ReplayKqv(const std::string& bytes, SgBan* ban, KqvReport* report, std::vector<Sashite>* plies,
+               bool departures) {
   *report = KqvReport();
   plies->clear();
   ban->Clear();

@@ -40,5 +40,5 @@ struct KqvReport {
 // Replays `bytes` on `ban` (which ends in the position Load would leave) and fills `report`.
 // `plies` receives the replayed plies in order. With `departures` false the departure from
 // standard shogi is not looked for.
-void ReplayKqv(const std::string& bytes, SgBan* ban, KqvReport* report,
-               std::vector<Sashite>* plies, bool departures = true);
+void ReplayKqv(const std::string& bytes, SgBan* ban, KqvReport* report, std::vector<Sashite>* plies,
+               bool departures = true);

@@ -79,11 +79,11 @@ bool Refuse(const Line& line, std::string reason, KifuError* error) {
 
 bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
               SquareIndex* lastTo, const Line& line, KifuError* error) {
-  const bool made = from == kInHand ? ban->Drop(ban->MochiIndexOfKind(kind), to)
-                                    : ban->Move(from, to, promote);
+  const bool made =
+      from == kInHand ? ban->Drop(ban->MochiIndexOfKind(kind), to) : ban->Move(from, to, promote);
   if (!made) {
-    const Refusal refusal = from == kInHand ? CheckBanDrop(*ban, kind, to)
-                                            : CheckBanMove(*ban, from, to, promote);
+    const Refusal refusal =
+        from == kInHand ? CheckBanDrop(*ban, kind, to) : CheckBanMove(*ban, from, to, promote);
     error->ply = ban->MoveCount() + 1;
     return Refuse(line, std::string("refused: ") + RefusalText(refusal), error);
   }

@@ -5,8 +5,8 @@ namespace {
 const char* const kFileKanji[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
 const char* const kRankKanji[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 const char* const kKifNames[kKomaKindCount] = {"玉", "飛", "角", "金", "銀", "桂", "香", "歩"};
-const char* const kKifNariNames[kKomaKindCount] = {"玉", "龍", "馬", "金", "成銀",
-                                                   "成桂", "成香", "と"};
+const char* const kKifNariNames[kKomaKindCount] = {"玉",   "龍",   "馬",   "金",
+                                                   "成銀", "成桂", "成香", "と"};
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
 

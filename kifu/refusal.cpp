@@ -4,17 +4,28 @@
 
 const char* RefusalText(Refusal refusal) {
   switch (refusal) {
-    case Refusal::None: return "";
-    case Refusal::OutOfRange: return "a number out of range";
-    case Refusal::NoTurnKoma: return "no piece of the side to move on the origin";
-    case Refusal::NotItsMovement: return "not that piece's movement";
-    case Refusal::OwnKomaOnTarget: return "own piece on the destination";
-    case Refusal::PathBlocked: return "path blocked";
-    case Refusal::PromotionImpossible: return "promotion asked where none is possible";
-    case Refusal::PromotionNotAsked: return "promotion forced but not asked";
-    case Refusal::DropNotInHand: return "a drop of a kind not in hand";
-    case Refusal::DropOccupied: return "a drop on an occupied square";
-    case Refusal::DropDeadSquare: return "a drop where the piece could never move";
+    case Refusal::None:
+      return "";
+    case Refusal::OutOfRange:
+      return "a number out of range";
+    case Refusal::NoTurnKoma:
+      return "no piece of the side to move on the origin";
+    case Refusal::NotItsMovement:
+      return "not that piece's movement";
+    case Refusal::OwnKomaOnTarget:
+      return "own piece on the destination";
+    case Refusal::PathBlocked:
+      return "path blocked";
+    case Refusal::PromotionImpossible:
+      return "promotion asked where none is possible";
+    case Refusal::PromotionNotAsked:
+      return "promotion forced but not asked";
+    case Refusal::DropNotInHand:
+      return "a drop of a kind not in hand";
+    case Refusal::DropOccupied:
+      return "a drop on an occupied square";
+    case Refusal::DropDeadSquare:
+      return "a drop where the piece could never move";
   }
   return "";
 }
@@ -36,9 +47,12 @@ Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool pr
   if (target != nullptr && target->Owner() == koma->Owner()) return Refusal::OwnKomaOnTarget;
   if (koma->Kind() != KE && !IsPathClear(ban, from, to)) return Refusal::PathBlocked;
   switch (ban.CheckMove(from, to)) {
-    case MoveCheck::NoPromotion: return promote ? Refusal::PromotionImpossible : Refusal::None;
-    case MoveCheck::PromotionForced: return promote ? Refusal::None : Refusal::PromotionNotAsked;
-    default: return Refusal::None;
+    case MoveCheck::NoPromotion:
+      return promote ? Refusal::PromotionImpossible : Refusal::None;
+    case MoveCheck::PromotionForced:
+      return promote ? Refusal::None : Refusal::PromotionNotAsked;
+    default:
+      return Refusal::None;
   }
 }
 

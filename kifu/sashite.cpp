@@ -1,7 +1,7 @@
 #include "kifu/sashite.h"
 
-Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote,
-                    KomaKind kind, SquareIndex lastTo) {
+Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+                    SquareIndex lastTo) {
   Sashite te;
   te.side = ban.Turn();
   te.from = from;

@@ -56,9 +56,9 @@ bool WriteSfen(const SgBan& ban, const std::vector<Sashite>& plies, std::string*
   int ply = 0;
   for (const Sashite& te : plies) {
     ++ply;
-    const char* reason = te.capturesKing                 ? "a king in hand has no SFEN form"
+    const char* reason = te.capturesKing                ? "a king in hand has no SFEN form"
                          : te.IsDrop() && te.kind == OU ? "a king drop has no SFEN form"
-                                                         : nullptr;
+                                                        : nullptr;
     if (reason != nullptr) {
       error->ply = ply;
       error->reason = reason;
@@ -84,8 +84,7 @@ bool IsEvenStartSfen(const std::string& sfen) {
   // The move number is free; everything before it must be the even start.
   const std::size_t cut = expected.rfind(' ');
   const std::size_t given = sfen.rfind(' ');
-  if (given != std::string::npos && sfen.compare(0, given, expected, 0, cut) == 0 &&
-      given == cut)
+  if (given != std::string::npos && sfen.compare(0, given, expected, 0, cut) == 0 && given == cut)
     return sfen.find_first_not_of("0123456789", given + 1) == std::string::npos;
   return sfen == expected.substr(0, cut);
 }
