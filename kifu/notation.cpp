@@ -22,15 +22,13 @@ const char* KifKomaName(KomaKind kind, bool promoted) {
 std::string KifMoveText(const Sashite& te) {
   std::string text;
   text.reserve(24);
-  const std::string name = te.known ? KifKomaName(te.kind, te.promoted) : "";
   if (te.dou) {
-    // A one-kanji name is padded with a full-width space so that the columns stay aligned.
-    text += name.size() > 3 ? "同" : "同　";
+    text += "同　";
   } else {
     text += kFileKanji[FileOf(te.to)];
     text += kRankKanji[RankOf(te.to)];
   }
-  text += name;
+  if (te.known) text += KifKomaName(te.kind, te.promoted);
   if (te.IsDrop()) return text + "打";
   if (te.promote) {
     text += "成";

@@ -8,6 +8,11 @@ packages=(
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk
   xvfb xdotool x11-utils imagemagick
 )
+# Node.js and npm run the record cross-check; a machine that already has both, from whatever
+# source, keeps them (Debian's npm package conflicts with other builds of Node.js).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -61,7 +61,7 @@ TEST(Notation, PromotionSameSquareAndDrops) {
       {"same square", Te(GI, false, false, false, s31, s22, Gote, true), "同　銀(31)",
        "△同　銀(31)"},
       {"same square, two-kanji name", Te(GI, true, false, false, s23, s22, Gote, true),
-       "同成銀(23)", "△同成銀(23)"},
+       "同　成銀(23)", "△同　成銀(23)"},
       {"same square, promoting", Te(FU, false, true, true, s23, s22, Sente, true), "同　歩成(23)",
        "▲同　歩成(23)"},
       {"drop", Te(KA, false, false, false, kInHand, s45), "４五角打", "▲４五角打"},
