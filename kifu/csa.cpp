@@ -167,7 +167,7 @@ bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error) {
     while (start <= line.text.size() && !state.ended) {
       std::size_t comma = line.text.find(',', start);
       if (comma == std::string::npos) comma = line.text.size();
-      std::string st = line.text.substr(start, comma - start);
+      std::string st(line.text.substr(start, comma - start));
       while (!st.empty() && (st.back() == ' ' || st.back() == '\t')) st.pop_back();
       if (!st.empty() && !ReadCsaStatement(st, line, ban, &state, error)) return false;
       start = comma + 1;

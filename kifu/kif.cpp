@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
@@ -47,20 +48,22 @@ bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out
 
 namespace {
 
-// A cursor over one UTF-8 line.
+// A cursor over one UTF-8 line. Literals are views, so matching one is a length test and a
+// short memcmp.
 class Cursor {
  public:
-  explicit Cursor(const std::string& text) : s(text) {}
-  bool Eat(const char* literal) {
-    const std::size_t n = std::strlen(literal);
-    if (s.compare(pos, n, literal) != 0) return false;
-    pos += n;
+  explicit Cursor(std::string_view text) : rest(text) {}
+  bool LooksAt(std::string_view literal) const { return rest.substr(0, literal.size()) == literal; }
+  bool Eat(std::string_view literal) {
+    if (!LooksAt(literal)) return false;
+    rest.remove_prefix(literal.size());
     return true;
   }
   // The index of the first of `choices` found here, or -1; it is eaten.
-  int EatOneOf(const char* const* choices, int count) {
-    for (int i = 0; i < count; ++i) {
-      if (Eat(choices[i])) return i;
+  template <std::size_t N>
+  int EatOneOf(const std::string_view (&choices)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (Eat(choices[i])) return static_cast<int>(i);
     }
     return -1;
   }
@@ -68,30 +71,31 @@ class Cursor {
     while (Eat(" ") || Eat("\t") || Eat("　")) {
     }
   }
-  bool AtEnd() const { return pos >= s.size(); }
-  char Peek() const { return AtEnd() ? '\0' : s[pos]; }
-  void Skip() { ++pos; }
-  std::string Rest() const { return s.substr(pos); }
+  bool AtEnd() const { return rest.empty(); }
+  char Peek() const { return AtEnd() ? '\0' : rest[0]; }
+  void Skip() { rest.remove_prefix(1); }
 
  private:
-  const std::string& s;
-  std::size_t pos = 0;
+  std::string_view rest;
 };
 
-const char* const kWideDigits[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-const char* const kAsciiDigits[9] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
-const char* const kKanjiDigits[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+constexpr std::string_view kWideDigits[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
+constexpr std::string_view kKanjiDigits[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 
-// A digit 1..9 in any of the forms records use; -1 when none is here.
+// A digit 1..9 as an index 0..8, in any of the forms records use; -1 when none is here.
 int EatDigit(Cursor* c, bool kanji) {
-  int d = c->EatOneOf(kWideDigits, 9);
-  if (d < 0) d = c->EatOneOf(kAsciiDigits, 9);
-  if (d < 0 && kanji) d = c->EatOneOf(kKanjiDigits, 9);
+  if (c->Peek() >= '1' && c->Peek() <= '9') {
+    const int d = c->Peek() - '1';
+    c->Skip();
+    return d;
+  }
+  int d = c->EatOneOf(kWideDigits);
+  if (d < 0 && kanji) d = c->EatOneOf(kKanjiDigits);
   return d;
 }
 
 struct KomaName {
-  const char* text;
+  std::string_view text;
   KomaKind kind;
   bool promoted;
 };
@@ -113,31 +117,32 @@ const KomaName* EatKomaName(Cursor* c) {
 }
 
 // The words that end a game in place of a ply.
-const char* const kEndWords[] = {"投了", "中断", "千日手", "持将棋", "詰み",   "切れ",   "反則",
-                                 "入玉", "不戦", "封じ手", "不詰",   "先手の", "後手の", "詰"};
+constexpr std::string_view kEndWords[] = {"投了", "中断",   "千日手", "持将棋", "詰み",
+                                          "切れ", "反則",   "入玉",   "不戦",   "封じ手",
+                                          "不詰", "先手の", "後手の", "詰"};
 
-bool IsEndWord(const std::string& text) {
-  for (const char* word : kEndWords) {
-    if (StartsWith(text, word)) return true;
+bool IsEndWord(const Cursor& c) {
+  for (std::string_view word : kEndWords) {
+    if (c.LooksAt(word)) return true;
   }
   return false;
 }
 
 // What the header and diagram lines say about the start position.
-const char* StartRefusal(const std::string& line) {
+const char* StartRefusal(std::string_view line) {
   const std::size_t colon = line.find("：");
-  if (colon != std::string::npos) {
-    const std::string key = Trim(line.substr(0, colon));
-    const std::string value = Trim(line.substr(colon + std::strlen("：")));
+  if (colon != std::string_view::npos) {
+    const std::string_view key = Trim(line.substr(0, colon));
+    const std::string_view value = Trim(line.substr(colon + std::strlen("：")));
     if (key == "手合割" && value != "平手")
       return "a handicap start; only the even (平手) start is read";
-    if (key.find("持駒") != std::string::npos || key.find("持ち駒") != std::string::npos)
+    if (key.find("持駒") != std::string_view::npos || key.find("持ち駒") != std::string_view::npos)
       return "a position diagram; only the even (平手) start is read";
     return nullptr;
   }
-  if (StartsWith(line, "|") || StartsWith(line, "+") || line.find("９ ８") != std::string::npos ||
-      Trim(line) == "先手番" || Trim(line) == "後手番" || Trim(line) == "上手番" ||
-      Trim(line) == "下手番")
+  if (StartsWith(line, "|") || StartsWith(line, "+") ||
+      line.find("９ ８") != std::string_view::npos || Trim(line) == "先手番" ||
+      Trim(line) == "後手番" || Trim(line) == "上手番" || Trim(line) == "下手番")
     return "a position diagram; only the even (平手) start is read";
   return nullptr;
 }
@@ -158,10 +163,6 @@ long EatPlyNumber(Cursor* c) {
 bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended,
              KifuError* error) {
   c->SkipBlanks();
-  if (IsEndWord(c->Rest())) {
-    *ended = true;
-    return true;
-  }
   SquareIndex to;
   if (c->Eat("同")) {
     if (*lastTo == kInHand) return Refuse(line, "同 with no previous ply", error);
@@ -169,6 +170,10 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
     c->SkipBlanks();
   } else {
     const int file = EatDigit(c, false);
+    if (file < 0 && IsEndWord(*c)) {
+      *ended = true;
+      return true;
+    }
     const int rank = file < 0 ? -1 : EatDigit(c, true);
     if (rank < 0) return Refuse(line, "no destination square (file and rank 1 to 9)", error);
     to = MakeSquare(file, rank);
@@ -192,7 +197,8 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
     if (koma != nullptr && (koma->Kind() != name->kind || koma->IsPromoted() != name->promoted))
       return Refuse(line,
                     std::string("the piece on the origin is ") +
-                        KifKomaName(koma->Kind(), koma->IsPromoted()) + ", not " + name->text,
+                        KifKomaName(koma->Kind(), koma->IsPromoted()) + ", not " +
+                        std::string(name->text),
                     error);
   } else if (name->promoted || promote) {
     return Refuse(line, "no origin", error);
@@ -236,14 +242,14 @@ bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
   SquareIndex lastTo = kInHand;
   bool ended = false;
   for (const Line& line : SplitLines(text)) {
-    const std::string& s = line.text;
+    const std::string_view s = line.text;
     if (s.empty() || s[0] == '#' || s[0] == '*' || s[0] == '&' || StartsWith(s, "手数")) continue;
     if (StartsWith(s, "変化") || StartsWith(s, "まで")) break;
     Cursor c(s);
     const long number = EatPlyNumber(&c);
     if (number < 0) {
       if (const char* refusal = StartRefusal(s)) return Refuse(line, refusal, error);
-      if (s.find("：") != std::string::npos || Trim(s).empty()) continue;
+      if (s.find("：") != std::string_view::npos || Trim(s).empty()) continue;
       return Refuse(line, "neither a ply nor a header nor a comment", error);
     }
     const long expected = ban->MoveCount() + 1;

@@ -1,17 +1,16 @@
 #include "kifu/lines.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "kifu/refusal.h"
 
-std::vector<Line> SplitLines(const std::string& text) {
+std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   std::size_t start = 0;
   int number = 1;
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     std::size_t stop = end;
     if (stop > start && text[stop - 1] == '\r') --stop;
     lines.push_back({number++, text.substr(start, stop - start)});
@@ -33,41 +32,39 @@ bool RejectNul(const std::string& bytes, KifuError* error) {
   return false;
 }
 
-std::string Excerpt(const std::string& text) {
+std::string Excerpt(std::string_view text) {
   constexpr std::size_t kLimit = 40;
-  if (text.size() <= kLimit) return text;
+  if (text.size() <= kLimit) return std::string(text);
   std::size_t cut = kLimit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return text.substr(0, cut) + "...";
+  return std::string(text.substr(0, cut)) + "...";
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.compare(0, std::strlen(prefix), prefix) == 0;
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
 }
 
-std::string Trim(const std::string& text) {
-  static const std::string kWide = "　";
-  std::size_t b = 0;
-  std::size_t e = text.size();
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kWide = "　";
   for (;;) {
-    if (b < e && (text[b] == ' ' || text[b] == '\t')) {
-      ++b;
-    } else if (text.compare(b, kWide.size(), kWide) == 0 && b + kWide.size() <= e) {
-      b += kWide.size();
+    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+      text.remove_prefix(1);
+    } else if (StartsWith(text, kWide)) {
+      text.remove_prefix(kWide.size());
     } else {
       break;
     }
   }
   for (;;) {
-    if (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) {
-      --e;
-    } else if (e >= b + kWide.size() && text.compare(e - kWide.size(), kWide.size(), kWide) == 0) {
-      e -= kWide.size();
+    if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+      text.remove_suffix(1);
+    } else if (text.size() >= kWide.size() && text.substr(text.size() - kWide.size()) == kWide) {
+      text.remove_suffix(kWide.size());
     } else {
       break;
     }
   }
-  return text.substr(b, e - b);
+  return text;
 }
 
 bool Refuse(const Line& line, std::string reason, KifuError* error) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kifu/formats.h"
@@ -12,10 +13,11 @@
 
 struct Line {
   int number;
-  std::string text;  // without the line end (LF, or CR LF)
+  std::string_view text;  // without the line end (LF, or CR LF), into the text split
 };
 
-std::vector<Line> SplitLines(const std::string& text);
+// The lines view `text`, which must outlive them.
+std::vector<Line> SplitLines(std::string_view text);
 
 // The 1-based line on which `offset` lies.
 int LineAt(const std::string& bytes, std::size_t offset);
@@ -24,11 +26,11 @@ int LineAt(const std::string& bytes, std::size_t offset);
 bool RejectNul(const std::string& bytes, KifuError* error);
 
 // At most 40 bytes of the text, cut on a character boundary, with "..." when cut.
-std::string Excerpt(const std::string& text);
+std::string Excerpt(std::string_view text);
 
-bool StartsWith(const std::string& text, const char* prefix);
+bool StartsWith(std::string_view text, std::string_view prefix);
 // Without leading and trailing ASCII blanks and full-width spaces.
-std::string Trim(const std::string& text);
+std::string_view Trim(std::string_view text);
 
 // Sets the error for a line.
 bool Refuse(const Line& line, std::string reason, KifuError* error);

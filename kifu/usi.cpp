@@ -52,14 +52,14 @@ bool UsiSquare(const std::string& m, std::size_t at, SquareIndex* s) {
   return true;
 }
 
-std::vector<std::string> Words(const std::string& text) {
+std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     std::size_t j = i;
     while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-    if (j > i) words.push_back(text.substr(i, j - i));
+    if (j > i) words.emplace_back(text.substr(i, j - i));
     i = j;
   }
   return words;
