@@ -159,7 +159,8 @@ bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error) {
   ban->Init();
   if (!RejectNul(bytes, error)) return false;
   CsaState state;
-  for (const Line& line : SplitLines(bytes)) {
+  LineReader lines(bytes);
+  for (Line line; lines.Next(&line);) {
     if (StartsWith(line.text, "/")) break;  // the next game of a file of several
     // A comment runs to the end of its line; other statements may share a line, comma-separated.
     if (StartsWith(line.text, "'")) continue;

@@ -241,7 +241,8 @@ bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
   if (!RejectNul(bytes, error) || !DecodeKif(bytes, &text, error)) return false;
   SquareIndex lastTo = kInHand;
   bool ended = false;
-  for (const Line& line : SplitLines(text)) {
+  LineReader lines(text);
+  for (Line line; lines.Next(&line);) {
     const std::string_view s = line.text;
     if (s.empty() || s[0] == '#' || s[0] == '*' || s[0] == '&' || StartsWith(s, "手数")) continue;
     if (StartsWith(s, "変化") || StartsWith(s, "まで")) break;

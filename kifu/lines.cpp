@@ -4,19 +4,14 @@
 
 #include "kifu/refusal.h"
 
-std::vector<Line> SplitLines(std::string_view text) {
-  std::vector<Line> lines;
-  std::size_t start = 0;
-  int number = 1;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::size_t stop = end;
-    if (stop > start && text[stop - 1] == '\r') --stop;
-    lines.push_back({number++, text.substr(start, stop - start)});
-    start = end + 1;
-  }
-  return lines;
+bool LineReader::Next(Line* line) {
+  if (rest.empty()) return false;
+  std::size_t end = rest.find('\n');
+  std::string_view text = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  *line = {++number, text};
+  return true;
 }
 
 int LineAt(const std::string& bytes, std::size_t offset) {

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "kifu/formats.h"
 #include "kifu/sashite.h"
@@ -16,8 +15,17 @@ struct Line {
   std::string_view text;  // without the line end (LF, or CR LF), into the text split
 };
 
-// The lines view `text`, which must outlive them.
-std::vector<Line> SplitLines(std::string_view text);
+// Hands out the lines of a text one at a time, as views into it; the text must outlive them.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : rest(text) {}
+  // False once every line has been handed out.
+  bool Next(Line* line);
+
+ private:
+  std::string_view rest;
+  int number = 0;
+};
 
 // The 1-based line on which `offset` lies.
 int LineAt(const std::string& bytes, std::size_t offset);

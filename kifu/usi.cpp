@@ -110,7 +110,8 @@ bool ReadUsi(const std::string& bytes, SgBan* ban, KifuError* error) {
   ban->Init();
   if (!RejectNul(bytes, error)) return false;
   bool seen = false;
-  for (const Line& line : SplitLines(bytes)) {
+  LineReader lines(bytes);
+  for (Line line; lines.Next(&line);) {
     const std::vector<std::string> w = Words(line.text);
     if (w.empty() || w[0][0] == '#') continue;
     if (seen) return Refuse(line, "more than one position command", error);
