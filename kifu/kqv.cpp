@@ -25,7 +25,12 @@ class Tokens {
     }
     return pos < s.size();
   }
-  int Line() const { return line; }
+  // The line at the read position; at the end of the text, its last line rather than the empty
+  // one after the final line end.
+  int Line() const {
+    const bool pastLastLine = pos >= s.size() && !s.empty() && s.back() == '\n';
+    return pastLastLine ? line - 1 : line;
+  }
 
   // A header token: at most kHeaderLimit characters of the next token.
   bool Header(std::string* header) {

@@ -143,9 +143,9 @@ struct StreamCase {
 TEST(Check, SaysWhereTheStreamFailedAndWhatWasExpected) {
   const StreamCase cases[] = {
       {"empty file", "", 1, "the header", "the end of the file", false},
-      {"no count", "# \r\n", 2, "the count", "the end of the file", false},
+      {"no count", "# \r\n", 1, "the count", "the end of the file", false},
       {"a word for the count", "# \r\nfive\r\n", 2, "the count", "\"five\"", false},
-      {"cut entry", "# \r\n2\r\n6 6 6 5 0\r\n2 2\r\n", 5, "number 3 of entry 2",
+      {"cut entry", "# \r\n2\r\n6 6 6 5 0\r\n2 2\r\n", 4, "number 3 of entry 2",
        "the end of the file", false},
       {"number too big", "# \r\n1\r\n6 6 99999999999 5 0\r\n", 3, "number 3 of entry 1",
        "\"99999999999\"", false},
@@ -306,10 +306,10 @@ TEST(Check, JsonDocumentHasStableKeys) {
             "\"ply\":1},"
             "{\"line\":4,\"numbers\":[6,6,6,5,0],\"move\":\"△同　(77)\",\"replayed\":false,"
             "\"reason\":\"no piece of the side to move on the origin\"}],"
-            "\"stream\":{\"readWhole\":false,\"line\":6,\"expected\":\"number 4 of entry 3\","
+            "\"stream\":{\"readWhole\":false,\"line\":5,\"expected\":\"number 4 of entry 3\","
             "\"found\":\"the end of the file\"},\"countMatched\":false,\"trailingLine\":null,"
             "\"departure\":null,\"summary\":{\"entries\":2,\"replayed\":1,\"skipped\":1,"
-            "\"clean\":false,\"text\":\"2 entries: 1 replayed, 1 skipped; damaged at line 6; "
+            "\"clean\":false,\"text\":\"2 entries: 1 replayed, 1 skipped; damaged at line 5; "
             "count did not match; standard shogi throughout\"}}");
   EXPECT_EQ(JsonString("\x01\xFF"
                        "é"),
