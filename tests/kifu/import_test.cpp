@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "kifu/commands.h"
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 
@@ -147,6 +151,10 @@ TEST(Import, HostileRecordsAreClearErrors) {
        "position startpos moves 3g3f 8b7b 2i3g 7b8b 3g2e 8b7b 2e1c\n", 1,
        "refused: promotion forced but not asked"},
   };
+  char tmpl[] = "/tmp/rezo-kifu-import-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const char* const kExtensions[] = {"kif", "kifu", "csa", "usi"};
   for (const Refused& c : cases) {
     SgBan ban;
     KifuError error;
@@ -154,7 +162,18 @@ TEST(Import, HostileRecordsAreClearErrors) {
     EXPECT_EQ(error.line, c.line) << c.what << ": " << error.reason;
     EXPECT_NE(error.reason.find(c.reason), std::string::npos) << c.what << ": " << error.reason;
     EXPECT_LE(error.text.size(), 43u) << c.what;
+    // The command names the file and the line, and writes nothing.
+    const std::string in = dir + "/in." + kExtensions[static_cast<int>(c.format)];
+    const std::string out = dir + "/out.kqv";
+    std::ofstream(in, std::ios::binary) << c.bytes;
+    std::ostringstream sout, serr;
+    EXPECT_EQ(RunKifu({"import", "-o", out, in}, sout, serr), 1) << c.what;
+    EXPECT_EQ(serr.str().rfind("rezo-kifu: " + in + ":" + std::to_string(c.line) + ": ", 0), 0u)
+        << c.what << ": " << serr.str();
+    EXPECT_NE(::access(out.c_str(), F_OK), 0) << c.what;
+    EXPECT_EQ(sout.str(), "") << c.what;
   }
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 TEST(Import, ErrorNamesThePlyAndTheText) {
