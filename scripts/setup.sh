@@ -9,6 +9,11 @@ packages=(
   xvfb xauth xdotool imagemagick
   dpkg-dev file lintian appstream desktop-file-utils
 )
+# Node.js and npm run the record cross-check; a machine that already has both, from whatever
+# source, keeps them (Debian's npm package conflicts with other builds of Node.js).
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

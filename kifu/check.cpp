@@ -1,0 +1,170 @@
+#include "kifu/check.h"
+
+#include "kifu/encoding.h"
+#include "kifu/notation.h"
+
+namespace {
+
+std::string EntryMove(const KqvEntry& e) {
+  if (e.refusal == Refusal::OutOfRange) return "-";
+  return MarkedMoveText(e.te);
+}
+
+void WriteNumbers(const KqvEntry& e, std::ostream& out) {
+  for (int k = 0; k < 5; ++k) out << (k ? " " : "") << e.numbers[k];
+}
+
+std::string Summary(const KqvReport& r) {
+  const int replayed = r.Replayed();
+  std::string s = std::to_string(r.entries.size()) + " entries: " + std::to_string(replayed) +
+                  " replayed, " + std::to_string(r.entries.size() - replayed) + " skipped; ";
+  s += r.ReadWhole() ? "read whole; " : "damaged at line " + std::to_string(r.failLine) + "; ";
+  s += r.CountMatched() ? "count matched; " : "count did not match; ";
+  if (r.departure.kind == DepartureKind::None) return s + "standard shogi throughout";
+  return s + "leaves standard shogi at ply " + std::to_string(r.departure.ply);
+}
+
+void AppendUtf8(unsigned code, std::string* out) {
+  if (code < 0x80) {
+    *out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    *out += static_cast<char>(0xC0 | (code >> 6));
+    *out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *out += static_cast<char>(0xE0 | (code >> 12));
+    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The length of the well-formed UTF-8 character at `i`, or 0.
+std::size_t Utf8Length(const std::string& s, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  return IsValidUtf8(s.substr(i, n)) ? n : 0;
+}
+
+}  // namespace
+
+bool KqvClean(const KqvReport& report) {
+  return report.ReadWhole() && report.CountMatched() &&
+         report.Replayed() == static_cast<int>(report.entries.size());
+}
+
+std::string JsonString(const std::string& text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+      ++i;
+    } else if (c < 0x20) {
+      static const char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    } else if (const std::size_t n = Utf8Length(text, i)) {
+      out.append(text, i, n);
+      i += n;
+    } else {
+      AppendUtf8(0xFFFD, &out);
+      ++i;
+    }
+  }
+  return out + "\"";
+}
+
+void WriteCheckText(const std::string& name, const KqvReport& r, std::ostream& out) {
+  const std::string at = name + ":";
+  if (r.headerLine) out << at << r.headerLine << ": header \"" << r.header << "\"\n";
+  if (r.countLine) out << at << r.countLine << ": count " << r.count << "\n";
+  int ply = 0;
+  for (const KqvEntry& e : r.entries) {
+    out << at << e.line << ": ";
+    WriteNumbers(e, out);
+    if (e.refusal == Refusal::None) {
+      out << "  ply " << ++ply << "  " << EntryMove(e) << "\n";
+    } else {
+      out << "  skipped  " << EntryMove(e) << "  " << RefusalText(e.refusal) << "\n";
+    }
+  }
+  if (!r.ReadWhole())
+    out << at << r.failLine << ": stream failed: expected " << r.expected << ", found " << r.found
+        << "\n";
+  if (r.countLine) {
+    out << at << r.countLine << ": ";
+    if (r.count < 0) {
+      out << "count " << r.count << " is negative: nothing is replayed\n";
+    } else if (!r.ReadWhole()) {
+      out << "count " << r.count << " announced, " << r.entries.size() << " entries read\n";
+    } else if (r.trailingLine) {
+      out << "count " << r.count << " announced, more text follows on line " << r.trailingLine
+          << " (ignored)\n";
+    } else {
+      out << "count " << r.count << " matched\n";
+    }
+  }
+  if (r.departure.kind != DepartureKind::None)
+    out << at << r.departure.line << ": ply " << r.departure.ply
+        << " leaves standard shogi: " << DepartureText(r.departure.kind) << "\n";
+  out << at << " " << Summary(r) << "\n";
+}
+
+void WriteCheckJson(const std::string& name, const KqvReport& r, std::ostream& out) {
+  out << "{\"file\":" << JsonString(name);
+  out << ",\"header\":";
+  if (r.headerLine) {
+    out << "{\"line\":" << r.headerLine << ",\"text\":" << JsonString(r.header) << "}";
+  } else {
+    out << "null";
+  }
+  out << ",\"count\":";
+  if (r.countLine) {
+    out << "{\"line\":" << r.countLine << ",\"value\":" << r.count << "}";
+  } else {
+    out << "null";
+  }
+  out << ",\"entries\":[";
+  int ply = 0;
+  for (std::size_t i = 0; i < r.entries.size(); ++i) {
+    const KqvEntry& e = r.entries[i];
+    out << (i ? "," : "") << "{\"line\":" << e.line << ",\"numbers\":[";
+    for (int k = 0; k < 5; ++k) out << (k ? "," : "") << e.numbers[k];
+    out << "],\"move\":" << JsonString(EntryMove(e));
+    if (e.refusal == Refusal::None) {
+      out << ",\"replayed\":true,\"ply\":" << ++ply << "}";
+    } else {
+      out << ",\"replayed\":false,\"reason\":" << JsonString(RefusalText(e.refusal)) << "}";
+    }
+  }
+  out << "],\"stream\":";
+  if (r.ReadWhole()) {
+    out << "{\"readWhole\":true}";
+  } else {
+    out << "{\"readWhole\":false,\"line\":" << r.failLine
+        << ",\"expected\":" << JsonString(r.expected) << ",\"found\":" << JsonString(r.found)
+        << "}";
+  }
+  out << ",\"countMatched\":" << (r.CountMatched() ? "true" : "false");
+  out << ",\"trailingLine\":";
+  if (r.trailingLine) {
+    out << r.trailingLine;
+  } else {
+    out << "null";
+  }
+  out << ",\"departure\":";
+  if (r.departure.kind == DepartureKind::None) {
+    out << "null";
+  } else {
+    out << "{\"ply\":" << r.departure.ply << ",\"line\":" << r.departure.line
+        << ",\"rule\":" << JsonString(DepartureText(r.departure.kind)) << "}";
+  }
+  const int replayed = r.Replayed();
+  out << ",\"summary\":{\"entries\":" << r.entries.size() << ",\"replayed\":" << replayed
+      << ",\"skipped\":" << r.entries.size() - replayed
+      << ",\"clean\":" << (KqvClean(r) ? "true" : "false") << ",\"text\":" << JsonString(Summary(r))
+      << "}}";
+}

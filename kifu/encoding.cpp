@@ -1,0 +1,81 @@
+#include "kifu/encoding.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace {
+
+// One conversion of a whole buffer. The output grows in steps, so a text of any size converts
+// in a few calls.
+bool Convert(const char* to, const char* from, const std::string& in, std::string* out,
+             std::size_t* badOffset) {
+  *badOffset = 0;
+  out->clear();
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  out->resize(in.size() * 3 / 2 + 16);
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  std::size_t written = 0;
+  bool ok = true;
+  while (inLeft > 0) {
+    char* outPtr = &(*out)[written];
+    std::size_t outLeft = out->size() - written;
+    const std::size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    written = out->size() - outLeft;
+    if (r != static_cast<std::size_t>(-1)) break;
+    if (errno != E2BIG) {
+      ok = false;
+      break;
+    }
+    out->resize(out->size() * 2);
+  }
+  iconv_close(cd);
+  *badOffset = in.size() - inLeft;
+  out->resize(written);
+  return ok;
+}
+
+}  // namespace
+
+bool IsValidUtf8(const std::string& bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  std::size_t i = 0;
+  while (i < n) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int length;
+    unsigned lowest;
+    unsigned code;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2, lowest = 0x80, code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3, lowest = 0x800, code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4, lowest = 0x10000, code = c & 0x07;
+    } else {
+      return false;
+    }
+    if (n - i < static_cast<std::size_t>(length)) return false;
+    for (int k = 1; k < length; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+      code = (code << 6) | (s[i + k] & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+bool Utf8ToCp932(const std::string& utf8, std::string* out, std::size_t* badOffset) {
+  return Convert("CP932", "UTF-8", utf8, out, badOffset);
+}
+
+bool Cp932ToUtf8(const std::string& cp932, std::string* out, std::size_t* badOffset) {
+  return Convert("UTF-8", "CP932", cp932, out, badOffset);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Text conversion between UTF-8 (the program's own) and Shift_JIS as Windows writes it (code
+// page 932), through the C library's iconv.
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(const std::string& bytes);
+
+// Converts the whole text; false when a character has no form in the target encoding or the
+// input is malformed, with `*badOffset` the input offset where conversion stopped.
+bool Utf8ToCp932(const std::string& utf8, std::string* out, std::size_t* badOffset);
+bool Cp932ToUtf8(const std::string& cp932, std::string* out, std::size_t* badOffset);

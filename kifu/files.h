@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+// Whole-file reading, and writing that replaces a file only once the new one is complete.
+
+// False with the system's reason when the file cannot be read.
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why);
+
+// Writes to a temporary file beside `path`, flushes it to the disk and renames it over `path`,
+// so that a reader sees either the old file or the whole new one, never a part. An existing
+// file keeps its permissions. False with the reason, and `path` untouched, on any failure.
+bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* why);

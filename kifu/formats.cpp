@@ -1,0 +1,71 @@
+#include "kifu/formats.h"
+
+#include <cctype>
+
+namespace {
+
+struct FormatName {
+  const char* name;
+  Format format;
+};
+
+constexpr FormatName kFormats[] = {{"kif", Format::Kif},
+                                   {"kifu", Format::Kifu},
+                                   {"csa", Format::Csa},
+                                   {"usi", Format::Usi},
+                                   {"sfen", Format::Sfen}};
+
+}  // namespace
+
+bool FormatByName(const std::string& name, Format* format) {
+  for (const FormatName& f : kFormats) {
+    if (name == f.name) {
+      *format = f.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FormatByExtension(const std::string& path, Format* format) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return FormatByName(ext, format);
+}
+
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+            KifuError* error) {
+  switch (format) {
+    case Format::Kif:
+      return WriteKif(plies, true, out, error);
+    case Format::Kifu:
+      return WriteKif(plies, false, out, error);
+    case Format::Csa:
+      WriteCsa(plies, out);
+      return true;
+    case Format::Usi:
+      return WriteUsi(plies, out, error);
+    case Format::Sfen:
+      return WriteSfen(ban, plies, out, error);
+  }
+  return false;
+}
+
+bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error) {
+  switch (format) {
+    case Format::Kif:
+    case Format::Kifu:
+      return ReadKif(bytes, ban, error);
+    case Format::Csa:
+      return ReadCsa(bytes, ban, error);
+    case Format::Usi:
+      return ReadUsi(bytes, ban, error);
+    case Format::Sfen:
+      break;
+  }
+  error->reason = "a SFEN holds a position, not the moves from the even start";
+  return false;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kifu/sashite.h"
+#include "rules/sg_ban.h"
+
+// The record formats other shogi programs read and write. Every writer takes the replayed
+// plies (and, for SFEN, the final position); every reader starts from the even initial
+// position and makes each ply on the board through SgBan::Move and SgBan::Drop.
+
+enum class Format { Kif, Kifu, Csa, Usi, Sfen };
+
+// "kif", "kifu", "csa", "usi", "sfen".
+bool FormatByName(const std::string& name, Format* format);
+// By the file name's extension (.kif, .kifu, .csa, .usi, .sfen), case-insensitive.
+bool FormatByExtension(const std::string& path, Format* format);
+
+// What went wrong, where: the line of the input (0 where there is none), the ply (0 where it
+// is not about one), the text found there and the reason.
+struct KifuError {
+  int line = 0;
+  int ply = 0;
+  std::string text;
+  std::string reason;
+};
+
+// Writers. False, with nothing in `out`, when a ply has no form in the format.
+bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out, KifuError* error);
+void WriteCsa(const std::vector<Sashite>& plies, std::string* out);
+bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* error);
+// The final position: board, side to move, hands and the number of the next move.
+bool WriteSfen(const SgBan& ban, const std::vector<Sashite>& plies, std::string* out,
+               KifuError* error);
+
+// Readers. The board is reset first; false at the first line that does not parse or ply the
+// board refuses, the board then holding the plies made before it.
+bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error);
+bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error);
+bool ReadUsi(const std::string& bytes, SgBan* ban, KifuError* error);
+
+// Whether a SFEN names the even initial position with Sente to move (any move number).
+bool IsEvenStartSfen(const std::string& sfen);
+
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+            KifuError* error);
+// KIF and KIFU share one reader, which tells the encoding itself. SFEN has no moves to read.
+bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error);

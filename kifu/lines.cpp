@@ -1,0 +1,84 @@
+#include "kifu/lines.h"
+
+#include <algorithm>
+
+#include "kifu/refusal.h"
+
+bool LineReader::Next(Line* line) {
+  if (rest.empty()) return false;
+  std::size_t end = rest.find('\n');
+  std::string_view text = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  *line = {++number, text};
+  return true;
+}
+
+int LineAt(const std::string& bytes, std::size_t offset) {
+  offset = std::min(offset, bytes.size());
+  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + offset, '\n'));
+}
+
+bool RejectNul(const std::string& bytes, KifuError* error) {
+  const std::size_t at = bytes.find('\0');
+  if (at == std::string::npos) return true;
+  error->line = LineAt(bytes, at);
+  error->reason = "a NUL byte (not a text file)";
+  return false;
+}
+
+std::string Excerpt(std::string_view text) {
+  constexpr std::size_t kLimit = 40;
+  if (text.size() <= kLimit) return std::string(text);
+  std::size_t cut = kLimit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view Trim(std::string_view text) {
+  constexpr std::string_view kWide = "　";
+  for (;;) {
+    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+      text.remove_prefix(1);
+    } else if (StartsWith(text, kWide)) {
+      text.remove_prefix(kWide.size());
+    } else {
+      break;
+    }
+  }
+  for (;;) {
+    if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+      text.remove_suffix(1);
+    } else if (text.size() >= kWide.size() && text.substr(text.size() - kWide.size()) == kWide) {
+      text.remove_suffix(kWide.size());
+    } else {
+      break;
+    }
+  }
+  return text;
+}
+
+bool Refuse(const Line& line, std::string reason, KifuError* error) {
+  error->line = line.number;
+  error->text = Excerpt(line.text);
+  error->reason = std::move(reason);
+  return false;
+}
+
+bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+              SquareIndex* lastTo, const Line& line, KifuError* error) {
+  const bool made =
+      from == kInHand ? ban->Drop(ban->MochiIndexOfKind(kind), to) : ban->Move(from, to, promote);
+  if (!made) {
+    const Refusal refusal =
+        from == kInHand ? CheckBanDrop(*ban, kind, to) : CheckBanMove(*ban, from, to, promote);
+    error->ply = ban->MoveCount() + 1;
+    return Refuse(line, std::string("refused: ") + RefusalText(refusal), error);
+  }
+  *lastTo = to;
+  return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "kifu/formats.h"
+#include "kifu/sashite.h"
+#include "rules/sg_ban.h"
+
+// Helpers the readers share: lines, quoting, and making a ply with the board's reason.
+
+struct Line {
+  int number;
+  std::string_view text;  // without the line end (LF, or CR LF), into the text split
+};
+
+// Hands out the lines of a text one at a time, as views into it; the text must outlive them.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : rest(text) {}
+  // False once every line has been handed out.
+  bool Next(Line* line);
+
+ private:
+  std::string_view rest;
+  int number = 0;
+};
+
+// The 1-based line on which `offset` lies.
+int LineAt(const std::string& bytes, std::size_t offset);
+
+// False with the error when the bytes hold a NUL.
+bool RejectNul(const std::string& bytes, KifuError* error);
+
+// At most 40 bytes of the text, cut on a character boundary, with "..." when cut.
+std::string Excerpt(std::string_view text);
+
+bool StartsWith(std::string_view text, std::string_view prefix);
+// Without leading and trailing ASCII blanks and full-width spaces.
+std::string_view Trim(std::string_view text);
+
+// Sets the error for a line.
+bool Refuse(const Line& line, std::string reason, KifuError* error);
+
+// Makes a reader's ply (a drop when `from` is kInHand); false with the reason when the board
+// refuses it. `lastTo` is updated.
+bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+              SquareIndex* lastTo, const Line& line, KifuError* error);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "kifu/sashite.h"
+#include "rules/koma.h"
+#include "rules/square.h"
+
+// Japanese move notation as record files and players write it, in UTF-8. A square is its file
+// in a full-width digit and its rank in a kanji numeral, file index x and rank index y being
+// shogi file x + 1 and rank y + 1: (6, 6) is "７七".
+
+// "１".."９" and "一".."九" for indices 0..8.
+const char* FileKanji(int x);
+const char* RankKanji(int y);
+
+// The name a record gives a piece: "歩", "と", "成銀", "龍" and so on.
+const char* KifKomaName(KomaKind kind, bool promoted);
+
+// The ply as KIF writes it: "７六歩(77)", "同　銀(31)", "２二角成(88)", "２二角不成(88)",
+// "４五角打". A ply whose origin held no piece has no name: "７六(77)".
+std::string KifMoveText(const Sashite& te);
+
+// The same with the mover's mark, as players read it: "▲７六歩(77)", "△同　銀(31)".
+std::string MarkedMoveText(const Sashite& te);

@@ -1,0 +1,67 @@
+#include "kifu/refusal.h"
+
+#include <iterator>
+
+const char* RefusalText(Refusal refusal) {
+  switch (refusal) {
+    case Refusal::None:
+      return "";
+    case Refusal::OutOfRange:
+      return "a number out of range";
+    case Refusal::NoTurnKoma:
+      return "no piece of the side to move on the origin";
+    case Refusal::NotItsMovement:
+      return "not that piece's movement";
+    case Refusal::OwnKomaOnTarget:
+      return "own piece on the destination";
+    case Refusal::PathBlocked:
+      return "path blocked";
+    case Refusal::PromotionImpossible:
+      return "promotion asked where none is possible";
+    case Refusal::PromotionNotAsked:
+      return "promotion forced but not asked";
+    case Refusal::DropNotInHand:
+      return "a drop of a kind not in hand";
+    case Refusal::DropOccupied:
+      return "a drop on an occupied square";
+    case Refusal::DropDeadSquare:
+      return "a drop where the piece could never move";
+  }
+  return "";
+}
+
+bool IsPathClear(const SgBan& ban, SquareIndex from, SquareIndex to) {
+  if (SquareDistance(from, to) == 1) return true;
+  for (SquareIndex s = StepToward(from, to); s != to; s = StepToward(s, to)) {
+    if (ban.IsOccupied(s)) return false;
+  }
+  return true;
+}
+
+Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote) {
+  if (!IsBoardSquare(from) || !IsBoardSquare(to)) return Refusal::OutOfRange;
+  const Koma* koma = ban.KomaAt(from);
+  if (!ban.IsTurnKoma(koma)) return Refusal::NoTurnKoma;
+  if (!koma->CanMoveTo(to)) return Refusal::NotItsMovement;
+  const Koma* target = ban.KomaAt(to);
+  if (target != nullptr && target->Owner() == koma->Owner()) return Refusal::OwnKomaOnTarget;
+  if (koma->Kind() != KE && !IsPathClear(ban, from, to)) return Refusal::PathBlocked;
+  switch (ban.CheckMove(from, to)) {
+    case MoveCheck::NoPromotion:
+      return promote ? Refusal::PromotionImpossible : Refusal::None;
+    case MoveCheck::PromotionForced:
+      return promote ? Refusal::None : Refusal::PromotionNotAsked;
+    default:
+      return Refusal::None;
+  }
+}
+
+Refusal CheckBanDrop(const SgBan& ban, KomaKind kind, SquareIndex to) {
+  if (!IsBoardSquare(to) || kind >= kKomaKindCount) return Refusal::OutOfRange;
+  const MochiKoma& hand = *ban.Mochi(ban.Turn());
+  const int index = ban.MochiIndexOfKind(kind);
+  if (index >= static_cast<int>(hand.size())) return Refusal::DropNotInHand;
+  if (ban.IsOccupied(to)) return Refusal::DropOccupied;
+  const Koma* koma = *std::next(hand.begin(), index);
+  return koma->CanStayUnpromoted(to) ? Refusal::None : Refusal::DropDeadSquare;
+}

@@ -1,0 +1,28 @@
+#include "kifu/sashite.h"
+
+Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+                    SquareIndex lastTo) {
+  Sashite te;
+  te.side = ban.Turn();
+  te.from = from;
+  te.to = to;
+  te.kind = kind;
+  te.promote = promote;
+  te.dou = to == lastTo;
+  const Koma* target = ban.KomaAt(to);
+  te.capturesKing = target != nullptr && target->Kind() == OU && from != kInHand;
+  if (from == kInHand) return te;
+  const Koma* koma = ban.KomaAt(from);
+  te.known = koma != nullptr;
+  if (koma == nullptr) return te;
+  te.kind = koma->Kind();
+  te.promoted = koma->IsPromoted();
+  const MoveCheck check = ban.CheckMove(from, to);
+  te.couldPromote = check == MoveCheck::PromotionOptional || check == MoveCheck::PromotionForced;
+  return te;
+}
+
+bool ApplySashite(SgBan* ban, const Sashite& te) {
+  if (te.IsDrop()) return ban->Drop(ban->MochiIndexOfKind(te.kind), te.to);
+  return ban->Move(te.from, te.to, te.promote);
+}

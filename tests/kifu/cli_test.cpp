@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kifu/commands.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome Kifu(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int status = RunKifu(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/rezo-kifu-test-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+  std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    const std::string list = dir + "/.list";
+    std::system(("ls -A '" + dir + "' > '" + list + "'").c_str());
+    std::istringstream in(Read(list));
+    for (std::string n; std::getline(in, n);)
+      if (n != ".list") names.push_back(n);
+    return names;
+  }
+
+  std::string dir;
+};
+
+const std::string kWorked =
+    "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n";
+
+TEST_F(Cli, HelpVersionAndUsageErrors) {
+  EXPECT_EQ(Kifu({"--help"}).status, 0);
+  EXPECT_NE(Kifu({"--help"}).out.find("Usage: rezo-kifu COMMAND"), std::string::npos);
+  EXPECT_EQ(Kifu({"--version"}).out, "rezo-kifu (REzo) 0.10\n");
+  for (const char* command : {"check", "export", "import"}) {
+    const Outcome help = Kifu({command, "--help"});
+    EXPECT_EQ(help.status, 0) << command;
+    EXPECT_NE(help.out.find(std::string("Usage: rezo-kifu ") + command), std::string::npos);
+  }
+  const std::vector<std::vector<std::string>> usage = {
+      {},
+      {"frobnicate"},
+      {"check"},
+      {"check", "--to", "kif", "a.kqv"},
+      {"export", "a.kqv"},
+      {"export", "--to", "ki2", "a.kqv"},
+      {"export", "--to"},
+      {"import", "game.txt"},
+      {"import", "--from", "sfen", "a.sfen"},
+  };
+  for (const auto& args : usage) {
+    const Outcome r = Kifu(args);
+    EXPECT_EQ(r.status, 2) << (args.empty() ? "" : args[0]);
+    EXPECT_EQ(r.err.rfind("rezo-kifu: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("Try 'rezo-kifu --help'."), std::string::npos);
+  }
+}
+
+TEST_F(Cli, CheckExitStatus) {
+  const std::string clean = Write("clean.kqv", kWorked);
+  const std::string skipped = Write("skipped.kqv", "# \r\n1\r\n6 6 6 4 0\r\n");
+  const std::string damaged = Write("damaged.kqv", "# \r\n3\r\n6 6 6 5 0\r\n");
+  EXPECT_EQ(Kifu({"check", clean}).status, 0);
+  EXPECT_EQ(Kifu({"check", skipped}).status, 1);
+  EXPECT_EQ(Kifu({"check", clean, damaged}).status, 1);
+  const Outcome missing = Kifu({"check", clean, dir + "/none.kqv"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err,
+            "rezo-kifu: " + dir + "/none.kqv: cannot read: No such file or directory\n");
+  const Outcome json = Kifu({"check", "--json", clean, skipped});
+  EXPECT_EQ(json.out.rfind("{\"files\":[{\"file\":", 0), 0u);
+  EXPECT_EQ(json.out.substr(json.out.size() - 3), "]}\n");
+}
+
+TEST_F(Cli, ExportWritesAtomicallyAndReportsSkippedEntries) {
+  const std::string in = Write("game.kqv", "# \r\n6\r\n6 6 6 5 0\r\n6 6 6 5 0\r\n" +
+                                               kWorked.substr(kWorked.find("2 2 2 3")));
+  const std::string out = dir + "/game.usi";
+  Write("game.usi", "old");
+  ::chmod(out.c_str(), 0640);
+  const Outcome r = Kifu({"export", "--to", "usi", "-o", out, in});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "rezo-kifu: " + in +
+                       ":4: entry skipped, left out: no piece of the side to move on the origin\n");
+  EXPECT_EQ(Read(out), "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
+  struct stat st;
+  ASSERT_EQ(::stat(out.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the old file's permissions
+  EXPECT_EQ(Files().size(), 2u);        // no temporary file left behind
+}
+
+TEST_F(Cli, ExportErrorNamesThePlyAndWritesNothing) {
+  const std::string in =
+      Write("king.kqv",
+            "# \r\n7\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 2 2 0\r\n7 1 6 1 0\r\n2 2 4 0 0\r\n"
+            "6 1 7 1 0\r\n9 0 4 4 0\r\n");
+  const std::string out = dir + "/king.usi";
+  const Outcome r = Kifu({"export", "--to=usi", "--output=" + out, in});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "rezo-kifu: " + in + ":9: ply 7: a king drop has no USI form; nothing written\n");
+  EXPECT_FALSE(Exists(out));
+  EXPECT_EQ(Kifu({"export", "--to", "kif", "-o", dir + "/king.kif", in}).status, 0);
+}
+
+TEST_F(Cli, ImportRoundTripAndErrorsWriteNothing) {
+  const std::string usi = Write("w.usi", "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
+  const std::string kqv = dir + "/w.kqv";
+  EXPECT_EQ(Kifu({"import", "-o", kqv, usi}).status, 0);
+  EXPECT_EQ(Read(kqv), kWorked);
+  EXPECT_EQ(Kifu({"import", "--from", "usi", usi}).out, kWorked);
+
+  const std::string bad =
+      Write("bad.kif", "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四猫(33)\r\n");
+  const Outcome r = Kifu({"import", "-o", dir + "/bad.kqv", bad});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rezo-kifu: " + bad +
+                       ":3: an unknown piece name: \"   2 ３四猫(33)\"; nothing written\n");
+  EXPECT_FALSE(Exists(dir + "/bad.kqv"));
+  EXPECT_EQ(Kifu({"import", dir + "/none.csa"}).status, 2);
+}
+
+TEST_F(Cli, WriteFailureLeavesTheOldFile) {
+  const std::string in = Write("game.kqv", kWorked);
+  const Outcome r = Kifu({"export", "--to", "csa", "-o", dir + "/no/such/dir/game.csa", in});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("cannot write: No such file or directory"), std::string::npos);
+}
+
+}  // namespace
