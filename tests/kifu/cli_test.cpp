@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,7 +33,7 @@ class Cli : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir = tmpl;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
 
   std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = dir + "/" + name;
@@ -47,11 +49,9 @@ class Cli : public ::testing::Test {
   static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
   std::vector<std::string> Files() {
     std::vector<std::string> names;
-    const std::string list = dir + "/.list";
-    std::system(("ls -A '" + dir + "' > '" + list + "'").c_str());
-    std::istringstream in(Read(list));
-    for (std::string n; std::getline(in, n);)
-      if (n != ".list") names.push_back(n);
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
     return names;
   }
 

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -173,7 +174,7 @@ TEST(Import, HostileRecordsAreClearErrors) {
     EXPECT_NE(::access(out.c_str(), F_OK), 0) << c.what;
     EXPECT_EQ(sout.str(), "") << c.what;
   }
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Import, ErrorNamesThePlyAndTheText) {
