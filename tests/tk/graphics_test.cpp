@@ -16,16 +16,10 @@
 #include <string>
 #include <utility>
 
-#include "pixel_box.h"
+#include "canvas_checks.h"
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kBlack = 0xFF000000;
-constexpr std::uint32_t kRed = 0xFFFF0000;
-constexpr std::uint32_t kBlue = 0xFF0000FF;
-constexpr TColor kRedColor = 0x0000FF;
-constexpr TColor kBlueColor = 0xFF0000;
 constexpr TColor kBanColor = 0x0EAFE4;
 
 class CanvasTest : public ::testing::Test {
@@ -41,16 +35,6 @@ class CanvasTest : public ::testing::Test {
 
   TBitmap bitmap;
 };
-
-LOGFONTA PieceFont(int height, int escapement, int weight = FW_BOLD) {
-  LOGFONTA lf{};
-  lf.lfHeight = height;
-  lf.lfEscapement = escapement;
-  lf.lfWeight = weight;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
-  return lf;
-}
 
 struct PixelCase {
   const char* name;

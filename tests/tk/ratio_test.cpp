@@ -6,20 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
+#include "canvas_checks.h"
 #include "tk/graphics.h"
-#include "pixel_box.h"
 
 namespace {
-
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kBlack = 0xFF000000;
-constexpr std::uint32_t kRed = 0xFFFF0000;
-constexpr std::uint32_t kBlue = 0xFF0000FF;
-constexpr TColor kRedColor = 0x0000FF;
-constexpr TColor kBlueColor = 0xFF0000;
 
 const double kRatios[] = {1, 1.25, 1.5, 1.75, 2, 3};
 
@@ -121,16 +113,6 @@ TEST(PixelRatioTest, CopyRectCopiesDevicePixelsAtTheSameRatio) {
   }
 }
 
-LOGFONTA PieceFont(int escapement) {
-  LOGFONTA lf{};
-  lf.lfHeight = 14;
-  lf.lfEscapement = escapement;
-  lf.lfWeight = FW_BOLD;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  std::strcpy(lf.lfFaceName, "ＭＳ Ｐ明朝");
-  return lf;
-}
-
 // The cell (filled with the brush) stands at the scaled point, or ends there when turned, and
 // is the scaled size of the logical cell; the glyph stays in it.
 TEST(PixelRatioTest, TextCellStandsAtTheScaledPointOrTurnsAboutIt) {
@@ -144,7 +126,7 @@ TEST(PixelRatioTest, TextCellStandsAtTheScaledPointOrTurnsAboutIt) {
       TCanvas* c = b.Canvas();
       c->Brush()->SetColor(clWhite);
       c->FillRect(Rect(0, 0, 80, 60));
-      const LOGFONTA lf = PieceFont(escapement);
+      const LOGFONTA lf = PieceFont(14, escapement);
       c->Font()->SetHandle(CreateFontIndirectA(&lf));
       c->Font()->SetColor(kRedColor);
       c->Brush()->SetColor(kBlueColor);
