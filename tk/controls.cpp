@@ -216,18 +216,11 @@ void TLabel::FontChanged() {
   FitCaption();
 }
 
-void TLabel::SetAutoSize(bool on) {
-  autoSize = on;
-  FitCaption();
-}
-
 // The text's own extent decides; the parent clips what runs past its edge.
 void TLabel::FitCaption() {
   QWidget* label = Widget();
   if (!label) return;
-  QSize size(designedWidth, designedHeight);
-  if (autoSize) size = size.expandedTo(label->sizeHint());
-  label->resize(size);
+  label->resize(QSize(designedWidth, designedHeight).expandedTo(label->sizeHint()));
 }
 
 // TStatusBar

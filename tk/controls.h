@@ -100,8 +100,8 @@ class TPaintBox : public TControl {
   TPopupMenu* popupMenu = nullptr;
 };
 
-// A text label: a caption in a font. With AutoSize (the default) it grows to show its whole
-// caption, keeping its left and top edges; it never shrinks below the size SetBounds gave it.
+// A text label: a caption in a font. It grows to show its whole caption, keeping its left and top
+// edges; it never shrinks below the size SetBounds gave it.
 class TLabel : public TControl {
  public:
   explicit TLabel(TWinParent* parent);
@@ -113,14 +113,11 @@ class TLabel : public TControl {
   TFont* Font() { return &font; }
   // Call after changing Font() so the label shows it.
   void FontChanged();
-  bool AutoSize() const { return autoSize; }
-  void SetAutoSize(bool on);
 
  private:
   void FitCaption();
 
   TFont font;
-  bool autoSize = true;
   int designedWidth = 0;
   int designedHeight = 0;
 };
