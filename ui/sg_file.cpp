@@ -62,17 +62,20 @@ bool IsRegularOrAbsent(const std::string& path) {
 
 }  // namespace
 
+bool RecordText(const SgBan& ban, std::string* text) {
+  std::ostringstream out;
+  if (!ban.Save(out)) return false;
+  *text = out.str();
+  return true;
+}
+
 bool ReadRecordFile(const std::string& path, std::string* record) {
   const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
   FdBuf buf(fd);
   std::istream in(&buf);
   SgBan trial;
-  if (!trial.Load(in)) return false;
-  std::ostringstream out;
-  if (!trial.Save(out)) return false;
-  *record = out.str();
-  return true;
+  return trial.Load(in) && RecordText(trial, record);
 }
 
 bool WriteFileSafely(const std::string& path, const std::string& data) {

@@ -5,6 +5,11 @@
 
 #include <string>
 
+class SgBan;
+
+// The game's record as SgBan::Save writes it; false when it could not be written whole.
+bool RecordText(const SgBan& ban, std::string* text);
+
 // Reads the game record at `path` on a trial board. True only when the record read whole; then
 // `record` holds the replayed game as SgBan::Save writes it, which loads again without fail.
 bool ReadRecordFile(const std::string& path, std::string* record);

@@ -18,12 +18,6 @@ constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";
 constexpr char kSaved[] = "棋譜を保存しました";
 constexpr char kSaveFailed[] = "棋譜を保存できませんでした";
 
-std::string SaveRecord(const SgBan& ban) {
-  std::ostringstream out;
-  ban.Save(out);
-  return out.str();
-}
-
 }  // namespace
 
 TSgMainForm::TSgMainForm() { LoadDesign(); }
@@ -97,8 +91,7 @@ bool TSgMainForm::LoadRecord(const std::string& path) {
   std::string backup;
   try {
     std::string record;
-    if (!ReadRecordFile(path, &record)) return false;
-    backup = SaveRecord(sgBan);
+    if (!ReadRecordFile(path, &record) || !RecordText(sgBan, &backup)) return false;
     std::istringstream in(record);
     record = std::string();
     return sgBan.Load(in);
@@ -114,7 +107,8 @@ bool TSgMainForm::LoadRecord(const std::string& path) {
 void TSgMainForm::KS1Click(TObject*) {
   if (!SaveDialog1->Execute()) return;
   const std::string path = SaveDialog1->FileName();
-  if (!WriteFileSafely(path, SaveRecord(sgBan))) {
+  std::string record;
+  if (!RecordText(sgBan, &record) || !WriteFileSafely(path, record)) {
     ShowStatusText(StatusBar1, kSaveFailed);
     return;
   }
