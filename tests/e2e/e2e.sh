@@ -8,6 +8,7 @@
 set -euo pipefail
 
 rezo=${1:?usage: e2e.sh path/to/rezo}
+source "$(dirname "$0")/../support/board_window.sh"
 scale=${QT_SCALE_FACTOR:-1}
 # A logical position or length in screen pixels, and the thickness of a line there.
 px() { awk -v l="$1" -v s="$scale" 'BEGIN { printf "%d", int(l * s + 0.5) }'; }
@@ -50,14 +51,7 @@ unset WAYLAND_DISPLAY
 "$rezo" </dev/null >"$work/rezo.log" 2>&1 &
 rezo_pid=$!
 
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^REzo$' 2>/dev/null | head -n1 || true)
-  [[ -n $wid ]] && break
-  kill -0 "$rezo_pid" 2>/dev/null || fail "rezo ended before showing its window"
-  sleep 0.1
-done
-[[ -n $wid ]] || fail "no window titled REzo"
+wid=$(board_window "$rezo_pid")
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT of the window
 win_x=$X
 win_y=$Y
@@ -209,18 +203,6 @@ shot
 echo "e2e: opening an empty file kept the game"
 
 # Close from the File menu.
-file_menu
-xdotool key x
-status=
-for _ in $(seq 100); do
-  if ! kill -0 "$rezo_pid" 2>/dev/null; then
-    wait "$rezo_pid" && status=0 || status=$?
-    break
-  fi
-  sleep 0.1
-done
-rezo_pid_left=$rezo_pid
+exit_from_file_menu "$rezo_pid" $((win_x + 20)) $((win_y + cy / 2))
 rezo_pid=
-[[ -n $status ]] || { kill "$rezo_pid_left" 2>/dev/null; fail "rezo did not end after File > Exit"; }
-[[ $status -eq 0 ]] || fail "rezo ended with exit code $status"
 echo "e2e: closed from the File menu with exit code 0"

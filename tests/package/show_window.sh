@@ -4,6 +4,7 @@
 # Usage: show_window.sh path/to/rezo
 set -euo pipefail
 rezo=${1:?usage: show_window.sh path/to/rezo}
+source "$(dirname "$0")/../support/board_window.sh"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
@@ -17,30 +18,11 @@ fail() {
   exit 1
 }
 
-wid=
-for _ in $(seq 100); do
-  wid=$(xdotool search --onlyvisible --name '^REzo$' 2>/dev/null | head -n1 || true)
-  [[ -n $wid ]] && break
-  kill -0 "$pid" 2>/dev/null || fail "rezo ended before showing its window"
-  sleep 0.1
-done
-[[ -n $wid ]] || fail "no window titled REzo"
+wid=$(board_window "$pid")
 echo "package: the unpacked board shows its window"
 
 # The File menu's title sits at the left end of the menu bar, the window's top strip.
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y of the window
 sleep 0.5
-xdotool mousemove --sync $((X + 20)) $((Y + 10)) click 1
-sleep 0.5
-xdotool key x
-for _ in $(seq 100); do
-  if ! kill -0 "$pid" 2>/dev/null; then
-    status=0
-    wait "$pid" || status=$?
-    [[ $status -eq 0 ]] || fail "rezo ended with exit code $status"
-    echo "package: closed from the File menu"
-    exit 0
-  fi
-  sleep 0.1
-done
-fail "rezo did not end after File > Exit"
+exit_from_file_menu "$pid" $((X + 20)) $((Y + 10))
+echo "package: closed from the File menu"

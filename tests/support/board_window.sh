@@ -1,0 +1,36 @@
+# Shell helpers for the scripts that drive the real board under X (source this file). The caller
+# defines `fail MESSAGE`, which reports and exits.
+
+# Waits until the board started as process PID shows its window, and prints the window's id.
+board_window() {  # pid
+  local wid
+  for _ in $(seq 100); do
+    wid=$(xdotool search --onlyvisible --name '^REzo$' 2>/dev/null | head -n1 || true)
+    if [[ -n $wid ]]; then
+      echo "$wid"
+      return
+    fi
+    kill -0 "$1" 2>/dev/null || fail "rezo ended before showing its window"
+    sleep 0.1
+  done
+  fail "no window titled REzo"
+}
+
+# Opens the File menu with a click on its title at screen position (X, Y), chooses Exit, and
+# waits for process PID to end with exit code 0.
+exit_from_file_menu() {  # pid x y
+  local status
+  xdotool mousemove --sync "$2" "$3" click 1
+  sleep 0.5
+  xdotool key x
+  for _ in $(seq 100); do
+    if ! kill -0 "$1" 2>/dev/null; then
+      status=0
+      wait "$1" || status=$?
+      [[ $status -eq 0 ]] || fail "rezo ended with exit code $status"
+      return
+    fi
+    sleep 0.1
+  done
+  fail "rezo did not end after File > Exit"
+}
