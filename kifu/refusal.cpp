@@ -30,14 +30,6 @@ const char* RefusalText(Refusal refusal) {
   return "";
 }
 
-bool IsPathClear(const SgBan& ban, SquareIndex from, SquareIndex to) {
-  if (SquareDistance(from, to) == 1) return true;
-  for (SquareIndex s = StepToward(from, to); s != to; s = StepToward(s, to)) {
-    if (ban.IsOccupied(s)) return false;
-  }
-  return true;
-}
-
 Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote) {
   if (!IsBoardSquare(from) || !IsBoardSquare(to)) return Refusal::OutOfRange;
   const Koma* koma = ban.KomaAt(from);
@@ -45,7 +37,7 @@ Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool pr
   if (!koma->CanMoveTo(to)) return Refusal::NotItsMovement;
   const Koma* target = ban.KomaAt(to);
   if (target != nullptr && target->Owner() == koma->Owner()) return Refusal::OwnKomaOnTarget;
-  if (koma->Kind() != KE && !IsPathClear(ban, from, to)) return Refusal::PathBlocked;
+  if (koma->Kind() != KE && !ban.IsPathClear(from, to)) return Refusal::PathBlocked;
   switch (ban.CheckMove(from, to)) {
     case MoveCheck::NoPromotion:
       return promote ? Refusal::PromotionImpossible : Refusal::None;

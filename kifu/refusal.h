@@ -25,9 +25,6 @@ enum class Refusal : std::uint8_t {
 // A short English phrase for the reason, for instance "path blocked".
 const char* RefusalText(Refusal refusal);
 
-// Whether every square strictly between two squares of one line is empty.
-bool IsPathClear(const SgBan& ban, SquareIndex from, SquareIndex to);
-
 // What the board would say to Move(from, to, promote) and to a drop of `kind` on `to`, for the
 // side to move. None exactly when the board makes the ply.
 Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote);

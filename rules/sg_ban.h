@@ -59,6 +59,9 @@ class SgBan {
     const Koma* koma = KomaAt(from);
     return IsTurnKoma(koma) ? CheckTurnKomaMove(koma, from, to) : MoveCheck::Illegal;
   }
+  // Whether every square strictly between two board squares is empty (a path that is no file,
+  // rank or diagonal goes by StepToward).
+  bool IsPathClear(SquareIndex from, SquareIndex to) const;
   // Makes the move when it is legal with this promotion choice; false, with nothing changed,
   // otherwise. A captured piece goes unpromoted into the mover's hand.
   bool Move(SquareIndex from, SquareIndex to, bool promote);
@@ -96,8 +99,6 @@ class SgBan {
   }
   // CheckMove for a piece of the side to move on `from`.
   MoveCheck CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const;
-  // Whether every square strictly between the two is empty.
-  bool IsPathClear(SquareIndex from, SquareIndex to) const;
 
   void AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured);
   void Capture(Koma* captured, KomaList* leaving, MochiKoma* joining);
