@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -25,6 +26,15 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// The file `path` names once links are followed; `path` itself when it names nothing yet.
+std::string ResolvedPath(const std::string& path) {
+  char* resolved = ::realpath(path.c_str(), nullptr);
+  if (resolved == nullptr) return path;
+  std::string target = resolved;
+  std::free(resolved);
+  return target;
 }
 
 }  // namespace
@@ -57,15 +67,23 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why
 }
 
 bool WriteFileAtomically(const std::string& path, const std::string& data, std::string* why) {
-  std::vector<char> temp(path.begin(), path.end());
+  // A link is followed, so the link stays and the file it names is replaced; a pipe or a device
+  // is never replaced by a regular file.
+  const std::string target = ResolvedPath(path);
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    *why = "not a regular file";
+    return false;
+  }
+  std::vector<char> temp(target.begin(), target.end());
   const char kSuffix[] = ".tmp-XXXXXX";
   temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return Fail(why);
   // mkstemp makes the file private; give it the old file's mode, or what a new file would get.
-  struct stat st;
   mode_t mode;
-  if (::stat(path.c_str(), &st) == 0) {
+  if (exists) {
     mode = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
@@ -78,7 +96,7 @@ bool WriteFileAtomically(const std::string& path, const std::string& data, std::
     ok = false;
     reason = std::strerror(errno);
   }
-  if (ok && ::rename(temp.data(), path.c_str()) != 0) {
+  if (ok && ::rename(temp.data(), target.c_str()) != 0) {
     ok = false;
     reason = std::strerror(errno);
   }

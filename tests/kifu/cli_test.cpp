@@ -160,4 +160,25 @@ TEST_F(Cli, WriteFailureLeavesTheOldFile) {
   EXPECT_NE(r.err.find("cannot write: No such file or directory"), std::string::npos);
 }
 
+TEST_F(Cli, OutputThroughALinkReplacesItsTargetAndPipesAreRefused) {
+  const std::string in = Write("game.kqv", kWorked);
+  const std::string target = Write("target.usi", "old");
+  const std::string link = dir + "/link.usi";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(Kifu({"export", "--to", "usi", "-o", link, in}).status, 0);
+  struct stat st;
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Read(target), "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
+
+  const std::string pipe = dir + "/pipe.usi";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const Outcome r = Kifu({"export", "--to", "usi", "-o", pipe, in});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rezo-kifu: " + pipe + ": cannot write: not a regular file\n");
+  ASSERT_EQ(::lstat(pipe.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Files().size(), 4u);  // game, target, link and pipe: no temporary file left
+}
+
 }  // namespace
