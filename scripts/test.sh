@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${REZO_JOBS:-$(nproc)}  # REZO_JOBS caps the parallel jobs on a shared machine
 
 # Each fuzz target fuzz_NAME starts from a copy of fuzz/corpus/NAME.
 fuzz_targets=(fuzz_record fuzz_replay fuzz_kif fuzz_csa fuzz_usi fuzz_check)
