@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "kifu/check.h"
+#include "kifu/departure.h"
 #include "kifu/files.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
@@ -22,7 +23,7 @@ constexpr char kHelp[] =
     "  check [--json] FILE...          replay each record as the board's Open does and list\n"
     "                                  every entry, what the replay skips and why, and where\n"
     "                                  the game first leaves standard shogi\n"
-    "  export --to FORMAT [-o OUT] FILE\n"
+    "  export [--to FORMAT] [-o OUT] FILE\n"
     "                                  write the replayed game as kif (Shift_JIS), kifu\n"
     "                                  (UTF-8), csa, usi or sfen (the final position)\n"
     "  import [--from FORMAT] [-o OUT.kqv] FILE\n"
@@ -48,14 +49,16 @@ constexpr char kCheckHelp[] =
     "error or a file that cannot be read.\n";
 
 constexpr char kExportHelp[] =
-    "Usage: rezo-kifu export --to FORMAT [-o OUT] FILE\n"
+    "Usage: rezo-kifu export [--to FORMAT] [-o OUT] FILE\n"
     "Writes the replayed game of a .kqv record (skipped entries left out, and said on\n"
     "standard error) as FORMAT:\n"
     "  kif   KIF in Shift_JIS with CR LF        kifu  the same in UTF-8\n"
     "  csa   CSA version 2.2                    usi   one line 'position startpos moves ...'\n"
     "  sfen  the final position\n"
-    "A ply the format cannot express (a king drop in usi or sfen) is an error, and nothing is\n"
-    "written.\n"
+    "Without --to the format comes from OUT's extension; a --to that disagrees is refused.\n"
+    "A ply the format cannot express (a king drop in usi, a king in hand in sfen) is an error,\n"
+    "and nothing is written. A kif or csa export of a king captured or dropped is written,\n"
+    "with a warning naming the first such ply: other programs may stop there.\n"
     "  -o, --output OUT  write OUT atomically instead of standard output\n";
 
 constexpr char kImportHelp[] =
@@ -202,10 +205,48 @@ std::vector<int> PlyLines(const KqvReport& report) {
   return lines;
 }
 
+// The format of an export: --to, else the output name's extension; a pair that disagrees is
+// refused rather than writing one format under another's name.
+bool ExportFormat(const Options& o, Format* format, std::string* message) {
+  Format named;
+  const bool byName = !o.output.empty() && FormatByExtension(o.output, &named);
+  if (o.to.empty()) {
+    *format = named;
+    if (!byName)
+      *message =
+          "export needs --to FORMAT (kif, kifu, csa, usi or sfen) or an output name "
+          "that ends in one";
+    return byName;
+  }
+  if (!FormatByName(o.to, format)) {
+    *message = "unknown format '" + o.to + "'";
+    return false;
+  }
+  if (byName && named != *format) {
+    *message = "--to " + o.to + " but the output name says " + FormatName(named);
+    return false;
+  }
+  return true;
+}
+
+// Other programs stop reading a KIF or CSA record at a king captured or dropped.
+void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
+                       const std::vector<int>& lines, const std::string& file, std::ostream& err) {
+  if (format != Format::Kif && format != Format::Kifu && format != Format::Csa) return;
+  for (std::size_t i = 0; i < plies.size(); ++i) {
+    const DepartureKind kind = KingDeparture(plies[i]);
+    if (kind == DepartureKind::None) continue;
+    Say(err, At(file, lines[i]),
+        "warning: ply " + std::to_string(i + 1) + ": " + DepartureText(kind) +
+            "; other programs may stop there");
+    return;
+  }
+}
+
 int RunExport(const Options& o, std::ostream& out, std::ostream& err) {
-  if (o.to.empty()) return Usage(err, "export needs --to FORMAT (kif, kifu, csa, usi or sfen)");
   Format format;
-  if (!FormatByName(o.to, &format)) return Usage(err, "unknown format '" + o.to + "'");
+  std::string message;
+  if (!ExportFormat(o, &format, &message)) return Usage(err, message);
   if (o.files.size() != 1) return Usage(err, "export takes one FILE");
   const std::string& file = o.files[0];
   std::string bytes;
@@ -224,13 +265,14 @@ int RunExport(const Options& o, std::ostream& out, std::ostream& err) {
             "; the plies before it are written");
   std::string data;
   KifuError error;
+  const std::vector<int> lines = PlyLines(report);
   if (!Export(format, plies, ban, &data, &error)) {
-    const std::vector<int> lines = PlyLines(report);
     const int line = error.ply > 0 ? lines[error.ply - 1] : 0;
     Say(err, At(file, line),
         "ply " + std::to_string(error.ply) + ": " + error.reason + "; nothing written");
     return 1;
   }
+  WarnKingDeparture(format, plies, lines, file, err);
   return Emit(o, data, out, err);
 }
 

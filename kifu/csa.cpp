@@ -2,7 +2,9 @@
 // position ("PI" for the even start), the side to move first ("+"), then one signed ply per
 // line, "+7776FU", naming the piece as it stands after the ply.
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "kifu/formats.h"
 #include "kifu/lines.h"
@@ -122,7 +124,25 @@ bool ReadCsaPosition(const std::string& st, const Line& line, CsaState* state, K
     if (++state->rows == 9) state->position = true;
     return true;
   }
+  // Professional records follow the even diagram with the two hands, both empty: "P+", "P-".
+  if (st == "P+" || st == "P-") return true;
   return Refuse(line, "pieces placed by hand; only the even start is read", error);
+}
+
+// Whether a statement runs to the end of its line, commas and all: a comment, a name, a value.
+bool RunsToLineEnd(char first) { return first == '\'' || first == 'N' || first == '$'; }
+
+// Whether a line other than a comment holds what looks like a ply, "+7776FU", anywhere.
+bool LooksLikePly(std::string_view text) {
+  if (StartsWith(text, "'")) return false;
+  for (std::size_t at = 0; at + 7 <= text.size(); ++at) {
+    if (text[at] != '+' && text[at] != '-') continue;
+    const std::string_view t = text.substr(at + 1, 6);
+    if (std::all_of(t.begin(), t.begin() + 4, [](char c) { return c >= '0' && c <= '9'; }) &&
+        std::all_of(t.begin() + 4, t.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+      return true;
+  }
+  return false;
 }
 
 bool ReadCsaStatement(const std::string& st, const Line& line, SgBan* ban, CsaState* state,
@@ -158,16 +178,19 @@ bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error) {
   ban->Clear();
   ban->Init();
   if (!RejectNul(bytes, error)) return false;
+  std::string_view text = bytes;
+  if (StartsWith(text, kBom)) text.remove_prefix(kBom.size());
   CsaState state;
-  LineReader lines(bytes);
+  LineReader lines(text);
   for (Line line; lines.Next(&line);) {
     if (StartsWith(line.text, "/")) break;  // the next game of a file of several
-    // A comment runs to the end of its line; other statements may share a line, comma-separated.
-    if (StartsWith(line.text, "'")) continue;
+    // Statements may share a line, comma-separated, up to one that runs to the line's end.
     std::size_t start = 0;
     while (start <= line.text.size() && !state.ended) {
       std::size_t comma = line.text.find(',', start);
-      if (comma == std::string::npos) comma = line.text.size();
+      if (comma == std::string::npos ||
+          (start < line.text.size() && RunsToLineEnd(line.text[start])))
+        comma = line.text.size();
       std::string st(line.text.substr(start, comma - start));
       while (!st.empty() && (st.back() == ' ' || st.back() == '\t')) st.pop_back();
       if (!st.empty() && !ReadCsaStatement(st, line, ban, &state, error)) return false;
@@ -175,5 +198,5 @@ bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error) {
     }
     if (state.ended) break;
   }
-  return true;
+  return state.ended || ban->MoveCount() > 0 || RefuseUnreadPlies(text, LooksLikePly, error);
 }

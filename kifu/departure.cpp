@@ -78,10 +78,16 @@ bool IsPawnDropMate(SgBan* ban, const Sashite& te) {
 
 }  // namespace
 
-DepartureKind FindDeparture(SgBan* ban, const Sashite& te) {
+DepartureKind KingDeparture(const Sashite& te) {
   if (te.capturesKing) return DepartureKind::KingCaptured;
-  const bool pawnDrop = te.IsDrop() && te.kind == FU;
   if (te.IsDrop() && te.kind == OU) return DepartureKind::KingDropped;
+  return DepartureKind::None;
+}
+
+DepartureKind FindDeparture(SgBan* ban, const Sashite& te) {
+  const DepartureKind king = KingDeparture(te);
+  if (king != DepartureKind::None) return king;
+  const bool pawnDrop = te.IsDrop() && te.kind == FU;
   if (pawnDrop && HasOtherPawnOnFile(*ban, te)) return DepartureKind::SecondPawn;
   if (IsKingAttacked(*ban, te.side)) return DepartureKind::OwnKingInCheck;
   if (pawnDrop && IsPawnDropMate(ban, te)) return DepartureKind::PawnDropMate;

@@ -27,6 +27,10 @@ const char* DepartureText(DepartureKind kind);
 // Whether a piece of `by` reaches `target` by its movement with a clear path.
 bool IsAttacked(const SgBan& ban, SquareIndex target, Side by);
 
+// KingCaptured or KingDropped when the ply does that, else None: the departures that a ply
+// shows by itself, and the ones at which other programs stop reading a KIF or CSA record.
+DepartureKind KingDeparture(const Sashite& te);
+
 // The departure of the ply just made, `te` being that ply as taken before it was made. The
 // board is left as it was (the pawn-drop-mate test tries the replies and takes them back).
 DepartureKind FindDeparture(SgBan* ban, const Sashite& te);

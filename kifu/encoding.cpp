@@ -39,7 +39,9 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
 
 }  // namespace
 
-bool IsValidUtf8(const std::string& bytes) {
+bool IsValidUtf8(const std::string& bytes) { return Utf8ErrorOffset(bytes) == std::string::npos; }
+
+std::size_t Utf8ErrorOffset(const std::string& bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;
@@ -59,17 +61,17 @@ bool IsValidUtf8(const std::string& bytes) {
     } else if (c >= 0xF0 && c <= 0xF4) {
       length = 4, lowest = 0x10000, code = c & 0x07;
     } else {
-      return false;
+      return i;
     }
-    if (n - i < static_cast<std::size_t>(length)) return false;
+    if (n - i < static_cast<std::size_t>(length)) return i;
     for (int k = 1; k < length; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) return false;
+      if ((s[i + k] & 0xC0) != 0x80) return i;
       code = (code << 6) | (s[i + k] & 0x3F);
     }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
     i += length;
   }
-  return true;
+  return std::string::npos;
 }
 
 bool Utf8ToCp932(const std::string& utf8, std::string* out, std::size_t* badOffset) {

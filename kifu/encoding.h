@@ -8,6 +8,8 @@
 
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(const std::string& bytes);
+// The offset of the first byte that is not part of well-formed UTF-8, or npos.
+std::size_t Utf8ErrorOffset(const std::string& bytes);
 
 // Converts the whole text; false when a character has no form in the target encoding or the
 // input is malformed, with `*badOffset` the input offset where conversion stopped.

@@ -4,27 +4,34 @@
 
 namespace {
 
-struct FormatName {
+struct NamedFormat {
   const char* name;
   Format format;
 };
 
-constexpr FormatName kFormats[] = {{"kif", Format::Kif},
-                                   {"kifu", Format::Kifu},
-                                   {"csa", Format::Csa},
-                                   {"usi", Format::Usi},
-                                   {"sfen", Format::Sfen}};
+constexpr NamedFormat kFormats[] = {{"kif", Format::Kif},
+                                    {"kifu", Format::Kifu},
+                                    {"csa", Format::Csa},
+                                    {"usi", Format::Usi},
+                                    {"sfen", Format::Sfen}};
 
 }  // namespace
 
 bool FormatByName(const std::string& name, Format* format) {
-  for (const FormatName& f : kFormats) {
+  for (const NamedFormat& f : kFormats) {
     if (name == f.name) {
       *format = f.format;
       return true;
     }
   }
   return false;
+}
+
+const char* FormatName(Format format) {
+  for (const NamedFormat& f : kFormats) {
+    if (f.format == format) return f.name;
+  }
+  return "";
 }
 
 bool FormatByExtension(const std::string& path, Format* format) {

@@ -14,6 +14,8 @@ enum class Format { Kif, Kifu, Csa, Usi, Sfen };
 
 // "kif", "kifu", "csa", "usi", "sfen".
 bool FormatByName(const std::string& name, Format* format);
+// The name FormatByName takes.
+const char* FormatName(Format format);
 // By the file name's extension (.kif, .kifu, .csa, .usi, .sfen), case-insensitive.
 bool FormatByExtension(const std::string& path, Format* format);
 

@@ -2,6 +2,7 @@
 // one numbered line per ply in Japanese notation. `.kif` files are Shift_JIS (code page 932),
 // `.kifu` files UTF-8; both end lines with CR LF.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr char kHeader[] = "手合割：平手\r\n手数----指手---------消費時間--\r\n";
-constexpr char kBom[] = "\xEF\xBB\xBF";
 
 // Right-aligned in four columns, as the desktop programs number their plies.
 void AppendNumber(int n, std::string* out) {
@@ -116,16 +116,16 @@ const KomaName* EatKomaName(Cursor* c) {
   return nullptr;
 }
 
-// The words that end a game in place of a ply.
-constexpr std::string_view kEndWords[] = {"投了", "中断",   "千日手", "持将棋", "詰み",
-                                          "切れ", "反則",   "入玉",   "不戦",   "封じ手",
-                                          "不詰", "先手の", "後手の", "詰"};
-
-bool IsEndWord(const Cursor& c) {
-  for (std::string_view word : kEndWords) {
-    if (c.LooksAt(word)) return true;
+// Whether the text after the ply number starts a ply: a square in any of the digit forms
+// records use (a zero included, to be refused), or 同. Anything else ends the game, as 投了 does:
+// writers have many words for it (Time-up, 時間切れ, トライ, 宣言勝ち, エラー...).
+bool StartsPly(const Cursor& c) {
+  constexpr std::string_view kStarts[] = {"同", "０", "0"};
+  for (std::string_view s : kStarts) {
+    if (c.LooksAt(s)) return true;
   }
-  return false;
+  Cursor probe = c;
+  return EatDigit(&probe, true) >= 0;
 }
 
 // What the header and diagram lines say about the start position.
@@ -163,6 +163,10 @@ long EatPlyNumber(Cursor* c) {
 bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended,
              KifuError* error) {
   c->SkipBlanks();
+  if (!StartsPly(*c)) {
+    *ended = true;
+    return true;
+  }
   SquareIndex to;
   if (c->Eat("同")) {
     if (*lastTo == kInHand) return Refuse(line, "同 with no previous ply", error);
@@ -170,10 +174,6 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
     c->SkipBlanks();
   } else {
     const int file = EatDigit(c, false);
-    if (file < 0 && IsEndWord(*c)) {
-      *ended = true;
-      return true;
-    }
     const int rank = file < 0 ? -1 : EatDigit(c, true);
     if (rank < 0) return Refuse(line, "no destination square (file and rank 1 to 9)", error);
     to = MakeSquare(file, rank);
@@ -216,19 +216,35 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
   return PlayRead(ban, from, to, promote, name->kind, lastTo, line, error);
 }
 
-// The text as UTF-8: a byte-order mark or valid UTF-8 says UTF-8, else it is Shift_JIS.
+// The text as UTF-8: a byte-order mark or valid UTF-8 says UTF-8, else it is Shift_JIS. When
+// it is neither, the stray byte is where the encoding the file mostly holds stops, which is
+// the farther of the two.
 bool DecodeKif(const std::string& bytes, std::string* text, KifuError* error) {
-  if (StartsWith(bytes, kBom)) {
-    *text = bytes.substr(3);
-    if (IsValidUtf8(*text)) return true;
-  } else if (IsValidUtf8(bytes)) {
-    *text = bytes;
-    return true;
+  const bool bom = StartsWith(bytes, kBom);
+  *text = bom ? bytes.substr(kBom.size()) : bytes;
+  const std::size_t utf8Bad = Utf8ErrorOffset(*text);
+  if (utf8Bad == std::string::npos) return true;
+  std::size_t at = utf8Bad + (bom ? kBom.size() : 0);
+  std::size_t sjisBad = 0;
+  if (!bom) {
+    if (Cp932ToUtf8(bytes, text, &sjisBad)) return true;
+    at = std::max(at, sjisBad);
   }
-  std::size_t bad = 0;
-  if (!StartsWith(bytes, kBom) && Cp932ToUtf8(bytes, text, &bad)) return true;
-  error->line = LineAt(bytes, bad);
+  error->line = LineAt(bytes, at);
   error->reason = "neither UTF-8 nor Shift_JIS (code page 932) text";
+  return false;
+}
+
+// Whether a line other than a comment holds what looks like a ply with its origin or a drop:
+// "７六歩(77)", "４五角打".
+bool LooksLikePly(std::string_view text) {
+  if (!text.empty() && (text[0] == '*' || text[0] == '#')) return false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    Cursor c(text.substr(at));
+    if (EatDigit(&c, false) < 0 || EatDigit(&c, true) < 0 || EatKomaName(&c) == nullptr) continue;
+    c.Eat("成");
+    if (c.LooksAt("(") || c.LooksAt("打")) return true;
+  }
   return false;
 }
 
@@ -262,5 +278,5 @@ bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
     if (!ReadPly(&c, line, ban, &lastTo, &ended, error)) return false;
     if (ended) break;
   }
-  return true;
+  return ended || ban->MoveCount() > 0 || RefuseUnreadPlies(text, LooksLikePly, error);
 }

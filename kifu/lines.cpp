@@ -6,17 +6,25 @@
 
 bool LineReader::Next(Line* line) {
   if (rest.empty()) return false;
-  std::size_t end = rest.find('\n');
-  std::string_view text = rest.substr(0, end);
-  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  const std::size_t end = rest.find_first_of("\r\n");
+  const std::string_view text = rest.substr(0, end);
+  std::size_t skip = end == std::string_view::npos ? rest.size() : end + 1;
+  if (end != std::string_view::npos && rest[end] == '\r' && end + 1 < rest.size() &&
+      rest[end + 1] == '\n')
+    ++skip;
+  rest.remove_prefix(skip);
   *line = {++number, text};
   return true;
 }
 
 int LineAt(const std::string& bytes, std::size_t offset) {
   offset = std::min(offset, bytes.size());
-  return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + offset, '\n'));
+  int line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
 }
 
 bool RejectNul(const std::string& bytes, KifuError* error) {
@@ -67,6 +75,15 @@ bool Refuse(const Line& line, std::string reason, KifuError* error) {
   error->text = Excerpt(line.text);
   error->reason = std::move(reason);
   return false;
+}
+
+bool RefuseUnreadPlies(std::string_view text, bool (*looksLikePly)(std::string_view),
+                       KifuError* error) {
+  LineReader lines(text);
+  for (Line line; lines.Next(&line);) {
+    if (looksLikePly(line.text)) return Refuse(line, "moves found but none read", error);
+  }
+  return true;
 }
 
 bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,

@@ -12,7 +12,7 @@
 
 struct Line {
   int number;
-  std::string_view text;  // without the line end (LF, or CR LF), into the text split
+  std::string_view text;  // without the line end (LF, CR LF, or a lone CR), into the text split
 };
 
 // Hands out the lines of a text one at a time, as views into it; the text must outlive them.
@@ -27,7 +27,7 @@ class LineReader {
   int number = 0;
 };
 
-// The 1-based line on which `offset` lies.
+// The 1-based line on which `offset` lies, line ends counted as LineReader counts them.
 int LineAt(const std::string& bytes, std::size_t offset);
 
 // False with the error when the bytes hold a NUL.
@@ -36,12 +36,21 @@ bool RejectNul(const std::string& bytes, KifuError* error);
 // At most 40 bytes of the text, cut on a character boundary, with "..." when cut.
 std::string Excerpt(std::string_view text);
 
+// The byte-order mark some writers put before UTF-8 text.
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
 bool StartsWith(std::string_view text, std::string_view prefix);
 // Without leading and trailing ASCII blanks and full-width spaces.
 std::string_view Trim(std::string_view text);
 
 // Sets the error for a line.
 bool Refuse(const Line& line, std::string reason, KifuError* error);
+
+// For a read that made no ply and saw no ending: true when no line of the text looks like a
+// ply, else false with the error at the first that does ("moves found but none read"), for a
+// game of no plies from a file that holds some is a fault of reading, never a record to write.
+bool RefuseUnreadPlies(std::string_view text, bool (*looksLikePly)(std::string_view),
+                       KifuError* error);
 
 // Makes a reader's ply (a drop when `from` is kInHand); false with the reason when the board
 // refuses it. `lastTo` is updated.

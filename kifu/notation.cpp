@@ -10,16 +10,7 @@ const char* const kKifNariNames[kKomaKindCount] = {"玉",   "龍",   "馬",   "�
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
 
-}  // namespace
-
-const char* FileKanji(int x) { return kFileKanji[x]; }
-const char* RankKanji(int y) { return kRankKanji[y]; }
-
-const char* KifKomaName(KomaKind kind, bool promoted) {
-  return promoted && CanPromoteKind(kind) ? kKifNariNames[kind] : kKifNames[kind];
-}
-
-std::string KifMoveText(const Sashite& te) {
+std::string MoveText(const Sashite& te, bool markDecline) {
   std::string text;
   text.reserve(24);
   if (te.dou) {
@@ -32,7 +23,7 @@ std::string KifMoveText(const Sashite& te) {
   if (te.IsDrop()) return text + "打";
   if (te.promote) {
     text += "成";
-  } else if (te.couldPromote) {
+  } else if (te.couldPromote && markDecline) {
     text += "不成";
   }
   text += '(';
@@ -42,6 +33,17 @@ std::string KifMoveText(const Sashite& te) {
   return text;
 }
 
+}  // namespace
+
+const char* FileKanji(int x) { return kFileKanji[x]; }
+const char* RankKanji(int y) { return kRankKanji[y]; }
+
+const char* KifKomaName(KomaKind kind, bool promoted) {
+  return promoted && CanPromoteKind(kind) ? kKifNariNames[kind] : kKifNames[kind];
+}
+
+std::string KifMoveText(const Sashite& te) { return MoveText(te, false); }
+
 std::string MarkedMoveText(const Sashite& te) {
-  return (te.side == Sente ? "▲" : "△") + KifMoveText(te);
+  return (te.side == Sente ? "▲" : "△") + MoveText(te, true);
 }

@@ -17,9 +17,11 @@ const char* RankKanji(int y);
 // The name a record gives a piece: "歩", "と", "成銀", "龍" and so on.
 const char* KifKomaName(KomaKind kind, bool promoted);
 
-// The ply as KIF writes it: "７六歩(77)", "同　銀(31)", "２二角成(88)", "２二角不成(88)",
-// "４五角打". A ply whose origin held no piece has no name: "７六(77)".
+// The ply as KIF writes it: "７六歩(77)", "同　銀(31)", "２二角成(88)", "４五角打". A declined
+// promotion has no mark ("２二角(88)"): the programs that write KIF leave it out, and readers
+// stop at one. A ply whose origin held no piece has no name: "７六(77)".
 std::string KifMoveText(const Sashite& te);
 
-// The same with the mover's mark, as players read it: "▲７六歩(77)", "△同　銀(31)".
+// The same with the mover's mark and a declined promotion said, as players read it:
+// "▲７六歩(77)", "△同　銀(31)", "▲２二角不成(88)".
 std::string MarkedMoveText(const Sashite& te);

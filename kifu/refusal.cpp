@@ -26,9 +26,21 @@ const char* RefusalText(Refusal refusal) {
       return "a drop on an occupied square";
     case Refusal::DropDeadSquare:
       return "a drop where the piece could never move";
+    case Refusal::KnightEdgeFile:
+      return "on this board an unpromoted knight may not stand on file 1 or 9";
   }
   return "";
 }
+
+namespace {
+
+// Whether the piece may not stand unpromoted on `to` only because of the file: the knight on
+// this board's edge files, where a piece of the same kind may stand on the same rank elsewhere.
+bool IsEdgeFileRule(const Koma& koma, SquareIndex to) {
+  return !koma.CanStayUnpromoted(to) && koma.CanStayUnpromoted(MakeSquare(4, RankOf(to)));
+}
+
+}  // namespace
 
 Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote) {
   if (!IsBoardSquare(from) || !IsBoardSquare(to)) return Refusal::OutOfRange;
@@ -42,7 +54,8 @@ Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool pr
     case MoveCheck::NoPromotion:
       return promote ? Refusal::PromotionImpossible : Refusal::None;
     case MoveCheck::PromotionForced:
-      return promote ? Refusal::None : Refusal::PromotionNotAsked;
+      if (promote) return Refusal::None;
+      return IsEdgeFileRule(*koma, to) ? Refusal::KnightEdgeFile : Refusal::PromotionNotAsked;
     default:
       return Refusal::None;
   }
@@ -55,5 +68,6 @@ Refusal CheckBanDrop(const SgBan& ban, KomaKind kind, SquareIndex to) {
   if (index >= static_cast<int>(hand.size())) return Refusal::DropNotInHand;
   if (ban.IsOccupied(to)) return Refusal::DropOccupied;
   const Koma* koma = *std::next(hand.begin(), index);
-  return koma->CanStayUnpromoted(to) ? Refusal::None : Refusal::DropDeadSquare;
+  if (koma->CanStayUnpromoted(to)) return Refusal::None;
+  return IsEdgeFileRule(*koma, to) ? Refusal::KnightEdgeFile : Refusal::DropDeadSquare;
 }

@@ -20,6 +20,7 @@ enum class Refusal : std::uint8_t {
   DropNotInHand,
   DropOccupied,
   DropDeadSquare,
+  KnightEdgeFile,  // this board's own rule, which standard shogi lacks
 };
 
 // A short English phrase for the reason, for instance "path blocked".

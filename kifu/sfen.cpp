@@ -48,20 +48,26 @@ void AppendHands(const SgBan& ban, std::string* out) {
   if (out->size() == start) *out += '-';
 }
 
+// The 1-based ply of the last capture of a king, 0 when there is none.
+int LastKingCapture(const std::vector<Sashite>& plies) {
+  int last = 0;
+  for (std::size_t i = 0; i < plies.size(); ++i) {
+    if (plies[i].capturesKing) last = static_cast<int>(i) + 1;
+  }
+  return last;
+}
+
 }  // namespace
 
 bool WriteSfen(const SgBan& ban, const std::vector<Sashite>& plies, std::string* out,
                KifuError* error) {
-  // A king in hand, or one dropped back onto the board, stands for no standard position.
-  int ply = 0;
-  for (const Sashite& te : plies) {
-    ++ply;
-    const char* reason = te.capturesKing                ? "a king in hand has no SFEN form"
-                         : te.IsDrop() && te.kind == OU ? "a king drop has no SFEN form"
-                                                        : nullptr;
-    if (reason != nullptr) {
-      error->ply = ply;
-      error->reason = reason;
+  // A king in hand stands for no standard position; the capture that put the last one there is
+  // named. A king captured and dropped back leaves none.
+  for (Side side : {Sente, Gote}) {
+    for (const Koma* koma : *ban.Mochi(side)) {
+      if (koma->Kind() != OU) continue;
+      error->ply = LastKingCapture(plies);
+      error->reason = "a king in hand has no SFEN form";
       return false;
     }
   }

@@ -181,4 +181,34 @@ TEST_F(Cli, OutputThroughALinkReplacesItsTargetAndPipesAreRefused) {
   EXPECT_EQ(Files().size(), 4u);  // game, target, link and pipe: no temporary file left
 }
 
+TEST_F(Cli, ExportTakesTheFormatFromTheOutputName) {
+  const std::string in = Write("game.kqv", kWorked);
+  EXPECT_EQ(Kifu({"export", "-o", dir + "/a.kifu", in}).status, 0);
+  EXPECT_EQ(Read(dir + "/a.kifu").rfind("手合割：平手\r\n", 0), 0u);  // UTF-8
+  const Outcome conflict = Kifu({"export", "--to", "kif", "-o", dir + "/b.kifu", in});
+  EXPECT_EQ(conflict.status, 2);
+  EXPECT_NE(conflict.err.find("--to kif but the output name says kifu"), std::string::npos)
+      << conflict.err;
+  EXPECT_FALSE(Exists(dir + "/b.kifu"));
+  EXPECT_EQ(Kifu({"export", "-o", dir + "/c.txt", in}).status, 2);
+  EXPECT_EQ(Kifu({"export", "--to", "csa", "-o", dir + "/c.txt", in}).status, 0);
+  EXPECT_EQ(Read(dir + "/c.txt").rfind("V2.2\n", 0), 0u);
+}
+
+// Other programs stop reading at a king captured or dropped; the export says where.
+TEST_F(Cli, ExportOfAGameBeyondStandardShogiNamesTheFirstSuchPly) {
+  const std::string in =
+      Write("king.kqv",
+            "# \r\n7\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 2 2 0\r\n7 1 6 1 0\r\n2 2 4 0 0\r\n"
+            "6 1 7 1 0\r\n9 0 4 4 0\r\n");
+  for (const char* format : {"kif", "csa"}) {
+    const Outcome r = Kifu({"export", "--to", format, "-o", dir + "/king." + format, in});
+    EXPECT_EQ(r.status, 0) << format;
+    EXPECT_EQ(r.err, "rezo-kifu: " + in +
+                         ":7: warning: ply 5: a king captured; other programs may stop there\n")
+        << format;
+  }
+  EXPECT_EQ(Kifu({"export", "--to", "kif", "-o", dir + "/w.kif", Write("w.kqv", kWorked)}).err, "");
+}
+
 }  // namespace

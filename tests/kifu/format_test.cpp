@@ -54,7 +54,7 @@ const std::string kKingDrop =
     "# \r\n7\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 2 2 0\r\n7 1 6 1 0\r\n2 2 4 0 0\r\n"
     "6 1 7 1 0\r\n9 0 4 4 0\r\n";
 
-TEST(Export, KingDropHasNoUsiOrSfenForm) {
+TEST(Export, KingDropHasNoUsiForm) {
   SgBan ban;
   KqvReport report;
   std::vector<Sashite> plies;
@@ -66,9 +66,6 @@ TEST(Export, KingDropHasNoUsiOrSfenForm) {
   EXPECT_EQ(error.ply, 7);
   EXPECT_EQ(error.reason, "a king drop has no USI form");
   EXPECT_EQ(out, "untouched");
-  error = KifuError();
-  EXPECT_FALSE(Export(Format::Sfen, plies, ban, &out, &error));
-  EXPECT_EQ(error.ply, 5);  // the capture already put a king in hand
   // KIF and CSA write it.
   EXPECT_NE(ExportOf(kKingDrop, Format::Kifu).find("   7 ５五玉打\r\n"), std::string::npos);
   EXPECT_NE(ExportOf(kKingDrop, Format::Csa).find("+0055OU\n"), std::string::npos);

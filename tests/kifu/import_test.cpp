@@ -150,7 +150,7 @@ TEST(Import, HostileRecordsAreClearErrors) {
       // Standard shogi lets a knight stop unpromoted on the edge file 1c; this board does not.
       {"unpromoted knight on an edge file", Format::Usi,
        "position startpos moves 3g3f 8b7b 2i3g 7b8b 3g2e 8b7b 2e1c\n", 1,
-       "refused: promotion forced but not asked"},
+       "refused: on this board an unpromoted knight may not stand on file 1 or 9"},
   };
   char tmpl[] = "/tmp/rezo-kifu-import-XXXXXX";
   ASSERT_NE(::mkdtemp(tmpl), nullptr);

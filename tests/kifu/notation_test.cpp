@@ -57,7 +57,7 @@ TEST(Notation, PromotionSameSquareAndDrops) {
   const MoveCase cases[] = {
       {"plain move", Te(FU, false, false, false, s77, s76), "７六歩(77)", "▲７六歩(77)"},
       {"promotes", Te(KA, false, true, true, s88, s22), "２二角成(88)", "▲２二角成(88)"},
-      {"declines", Te(KA, false, false, true, s88, s22), "２二角不成(88)", "▲２二角不成(88)"},
+      {"declines", Te(KA, false, false, true, s88, s22), "２二角(88)", "▲２二角不成(88)"},
       {"same square", Te(GI, false, false, false, s31, s22, Gote, true), "同　銀(31)",
        "△同　銀(31)"},
       {"same square, two-kanji name", Te(GI, true, false, false, s23, s22, Gote, true),
