@@ -53,8 +53,8 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::TextOut(int x, int y, const char* text) {
   if (target && !target->isNull() && text && *text) {
-    DrawOpaqueText(target, QString::fromUtf8(text), font.ToQFont(ratio), Device(x), Device(y),
-                   font.Escapement(), ColorToRgb(brush.Color()), ColorToRgb(font.Color()));
+    DrawOpaqueText(target, text, font.Resolved(ratio), Device(x), Device(y), font.Escapement(),
+                   ColorToRgb(brush.Color()), ColorToRgb(font.Color()));
   }
   if (changed) changed();
 }

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <memory>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -68,9 +70,10 @@ std::string MapUncached(const std::string& face, bool bold) {
   return FirstInstalled({"IPAPGothic", "Noto Sans CJK JP", "IPAGothic"});
 }
 
-// What a font is drawn from, whether described by fields or by a font record.
+// What a font is drawn from, whether described by fields or by a font record. A key that is
+// looked up only views its face; the keys kept in the cache own theirs.
 struct FontDesc {
-  std::string face;
+  std::string_view face;
   int height;
   int weight;
   bool italic;
@@ -78,11 +81,35 @@ struct FontDesc {
   bool strikeOut;
 
   auto Key() const { return std::tie(face, height, weight, italic, underline, strikeOut); }
-  bool operator<(const FontDesc& o) const { return Key() < o.Key(); }
+};
+
+struct KeptDesc {
+  KeptDesc(const FontDesc& d, double ratio) : face(d.face), desc(d), ratio(ratio) {
+    desc.face = face;
+  }
+  KeptDesc(const KeptDesc&) = delete;
+  KeptDesc& operator=(const KeptDesc&) = delete;
+
+  std::string face;
+  FontDesc desc;  // views `face`
+  double ratio;
+};
+
+// Orders kept keys and looked-up ones alike, so a lookup copies no face name.
+struct DescOrder {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return std::make_tuple(View(a).Key(), Ratio(a)) < std::make_tuple(View(b).Key(), Ratio(b));
+  }
+  static FontDesc View(const std::pair<FontDesc, double>& k) { return k.first; }
+  static FontDesc View(const std::unique_ptr<KeptDesc>& k) { return k->desc; }
+  static double Ratio(const std::pair<FontDesc, double>& k) { return k.second; }
+  static double Ratio(const std::unique_ptr<KeptDesc>& k) { return k->ratio; }
 };
 
 QFont BaseFont(const FontDesc& desc, int pixelSize) {
-  QFont font(QString::fromUtf8(MapFaceName(desc.face, desc.weight).c_str()));
+  QFont font(QString::fromUtf8(MapFaceName(std::string(desc.face), desc.weight).c_str()));
   font.setPixelSize(std::max(1, pixelSize));
   font.setWeight(desc.weight >= kBoldWeight ? QFont::Bold : QFont::Normal);
   font.setItalic(desc.italic);
@@ -124,19 +151,21 @@ QFont ScaledFont(QFont font, double ratio) {
 }
 
 // Building a font and measuring its cell asks the font database, so each description is resolved
-// once per ratio.
+// once per ratio and kept for the program's life.
 const QFont& ResolveFont(const FontDesc& desc, double ratio) {
-  static std::map<std::pair<FontDesc, double>, QFont> cache;
-  auto it = cache.find({desc, ratio});
+  static std::map<std::unique_ptr<KeptDesc>, QFont, DescOrder> cache;
+  auto it = cache.find(std::make_pair(desc, ratio));
   if (it != cache.end()) return it->second;
+  QFont font;
   if (ratio != 1) {
-    QFont scaled = ScaledFont(ResolveFont(desc, 1), ratio);
-    return cache.emplace(std::make_pair(desc, ratio), std::move(scaled)).first->second;
+    font = ScaledFont(ResolveFont(desc, 1), ratio);
+  } else {
+    int pixels = 12;
+    if (desc.height < 0) pixels = -desc.height;
+    if (desc.height > 0) pixels = PixelSizeForCell(desc, desc.height);
+    font = BaseFont(desc, pixels);
   }
-  int pixels = 12;
-  if (desc.height < 0) pixels = -desc.height;
-  if (desc.height > 0) pixels = PixelSizeForCell(desc, desc.height);
-  return cache.emplace(std::make_pair(desc, ratio), BaseFont(desc, pixels)).first->second;
+  return cache.emplace(std::make_unique<KeptDesc>(desc, ratio), std::move(font)).first->second;
 }
 
 }  // namespace
@@ -183,6 +212,7 @@ TFont::~TFont() { DropHandle(); }
 void TFont::DropHandle() {
   DeleteObject(handle);
   handle = nullptr;
+  resolved = nullptr;
 }
 
 void TFont::SetName(const std::string& face) {
@@ -215,16 +245,23 @@ void TFont::SetHandle(HFONT h) {
   handle = h;
 }
 
-QFont TFont::ToQFont(double ratio) const {
+QFont TFont::ToQFont(double ratio) const { return Resolved(ratio); }
+
+const QFont& TFont::Resolved(double ratio) const {
+  if (resolved && resolvedRatio == ratio) return *resolved;
   if (handle) {
     const LOGFONTA& r = handle->record;
-    return ResolveFont({r.lfFaceName, r.lfHeight, r.lfWeight, r.lfItalic != 0, r.lfUnderline != 0,
-                        r.lfStrikeOut != 0},
-                       ratio);
-  }
-  return ResolveFont({name, height, (style & fsBold) ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
+    resolved = &ResolveFont({r.lfFaceName, r.lfHeight, r.lfWeight, r.lfItalic != 0,
+                             r.lfUnderline != 0, r.lfStrikeOut != 0},
+                            ratio);
+  } else {
+    resolved =
+        &ResolveFont({name, height, (style & fsBold) ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0,
                       (style & fsUnderline) != 0, (style & fsStrikeOut) != 0},
                      ratio);
+  }
+  resolvedRatio = ratio;
+  return *resolved;
 }
 
 int TFont::Escapement() const { return handle ? handle->record.lfEscapement : 0; }

@@ -83,6 +83,9 @@ class TFont {
   // The font as Qt draws it, and the escapement (tenths of a degree) it is drawn at. At a device
   // pixel ratio above 1 its pixel size is the logical one times the ratio, and it is smoothed.
   QFont ToQFont(double ratio = 1) const;
+  // The same font, resolved once per description and ratio and kept for the program's life, so
+  // its address names it.
+  const QFont& Resolved(double ratio) const;
   int Escapement() const;
 
  private:
@@ -94,6 +97,8 @@ class TFont {
   TFontStyles style = 0;
   std::uint8_t charset = DEFAULT_CHARSET;
   HFONT handle = nullptr;
+  mutable const QFont* resolved = nullptr;  // dropped with the description it was made from
+  mutable double resolvedRatio = 0;
 };
 
 // A character cell: its height and where the baseline lies below its top, in pixels.

@@ -4,9 +4,13 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "tk/font.h"
 #include "tk/pixels.h"
@@ -39,12 +43,39 @@ Cell MeasuredCell(const Cell& c) {
           c.back, c.ink};
 }
 
+// A run of one row of a finished text whose pixels are all opaque (copied as they are) or all
+// partly transparent (laid over the picture); transparent pixels belong to no run.
+struct Span {
+  int y, x0, x1;
+  bool blend;
+};
+
 // A finished text: its pixels, with alpha 0 wherever it draws nothing (glyphs may overhang the
-// cell), and where they go relative to the text's point.
+// cell), where they go relative to the text's point, and the runs that draw something.
 struct RenderedText {
   QImage pixels;
   QPoint offset;
+  std::vector<Span> spans;
 };
+
+std::vector<Span> SpansOf(const QImage& image) {
+  std::vector<Span> spans;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    for (int x = 0, w = image.width(); x < w;) {
+      const int alpha = qAlpha(row[x]);
+      if (alpha == 0) {
+        ++x;
+        continue;
+      }
+      int end = x + 1;
+      while (end < w && qAlpha(row[end]) != 0 && (qAlpha(row[end]) == 255) == (alpha == 255)) ++end;
+      spans.push_back({y, x, end, alpha != 255});
+      x = end;
+    }
+  }
+  return spans;
+}
 
 RenderedText Render(const Cell& c, bool turned) {
   const int pad = std::max(2, c.height / 2);
@@ -55,20 +86,41 @@ RenderedText Render(const Cell& c, bool turned) {
     DrawCell(painter, c, pad, pad);
   }
   // Half-turned text is the upright rendering turned pixel for pixel, so both read alike.
-  if (turned) return {upright.mirrored(true, true), QPoint(-c.width - pad, -c.height - pad)};
-  return {upright, QPoint(-pad, -pad)};
+  if (turned) upright = upright.mirrored(true, true);
+  const QPoint offset = turned ? QPoint(-c.width - pad, -c.height - pad) : QPoint(-pad, -pad);
+  std::vector<Span> spans = SpansOf(upright);
+  return {std::move(upright), offset, std::move(spans)};
 }
 
-// Every piece is drawn with a font of its own, but there are only a few dozen different texts:
-// each is rendered once and then copied.
-const RenderedText& CachedText(const Cell& c, bool turned) {
-  using Key = std::tuple<QString, QString, bool, std::uint32_t, std::uint32_t>;
-  static std::map<Key, RenderedText> cache;
-  Key key{c.font.key(), c.text, turned, c.back, c.ink};
+// What a text is cached by: the resolved font (by address), the turn, the colours and the text.
+using TextKey = std::tuple<const QFont*, bool, std::uint32_t, std::uint32_t, std::string_view>;
+using KeptKey = std::tuple<const QFont*, bool, std::uint32_t, std::uint32_t, std::string>;
+
+// Orders kept keys and looked-up ones alike, so a lookup copies no text.
+struct KeyOrder {
+  using is_transparent = void;
+  static TextKey View(const TextKey& k) { return k; }
+  static TextKey View(const KeptKey& k) {
+    return {std::get<0>(k), std::get<1>(k), std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+  }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return View(a) < View(b);
+  }
+};
+
+// Every piece is drawn with a font record of its own, but there are only a few dozen different
+// texts: each is rendered once and then copied.
+const RenderedText& CachedText(const TextKey& key) {
+  static std::map<KeptKey, RenderedText, KeyOrder> cache;
   auto it = cache.find(key);
   if (it != cache.end()) return it->second;
   if (cache.size() >= 4096) cache.clear();  // only a program that draws ever new texts gets here
-  return cache.emplace(std::move(key), Render(MeasuredCell(c), turned)).first->second;
+  const auto& [font, turned, back, ink, text] = key;
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  RenderedText r = Render(MeasuredCell({s, *font, 0, 0, 0, back, ink}), turned);
+  return cache.emplace(KeptKey(font, turned, back, ink, std::string(text)), std::move(r))
+      .first->second;
 }
 
 // `in` laid over `out` with its alpha.
@@ -82,37 +134,38 @@ std::uint32_t Over(std::uint32_t in, std::uint32_t out) {
   return mixed;
 }
 
-// Copies the drawn pixels. Unsmoothed text has only pixels of alpha 255 or 0; smoothed glyphs
+// Copies the drawn pixels, run by run. Unsmoothed text has only opaque runs; smoothed glyphs
 // that overhang the cell also have edge pixels in between, which are laid over the picture.
-void Blit(QImage* target, const RenderedText& r, int x, int y) {
-  const Pixels out = PixelsOf(target);
-  if (out.bits == nullptr) return;
-  const QImage& in = r.pixels;
+void Blit(const Pixels& out, const RenderedText& r, int x, int y) {
+  const auto* in = reinterpret_cast<const std::uint32_t*>(r.pixels.constBits());
+  const qsizetype inStride = r.pixels.bytesPerLine() / 4;
   const int left = x + r.offset.x(), top = y + r.offset.y();
-  for (int j = std::max(0, -top); j < in.height() && top + j < out.height; ++j) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(in.constScanLine(j));
-    const qsizetype line = (top + j) * out.stride + left;
-    for (int i = std::max(0, -left); i < in.width() && left + i < out.width; ++i) {
-      std::uint32_t& pixel = out.bits[line + i];
-      const int alpha = qAlpha(row[i]);
-      if (alpha == 255) pixel = row[i];
-      if (alpha != 255 && alpha != 0) pixel = Over(row[i], pixel);
+  for (const Span& s : r.spans) {
+    const int row = top + s.y;
+    const int x0 = std::max(s.x0, -left), x1 = std::min(s.x1, out.width - left);
+    if (row < 0 || row >= out.height || x0 >= x1) continue;
+    const std::uint32_t* from = in + s.y * inStride;
+    std::uint32_t* to = out.bits + row * out.stride + left;
+    if (!s.blend) {
+      std::memcpy(to + x0, from + x0, static_cast<std::size_t>(x1 - x0) * sizeof *to);
+      continue;
     }
+    for (int i = x0; i < x1; ++i) to[i] = Over(from[i], to[i]);
   }
 }
 
 }  // namespace
 
-void DrawOpaqueText(QImage* target, const QString& text, const QFont& font, int x, int y,
+void DrawOpaqueText(QImage* target, std::string_view text, const QFont& font, int x, int y,
                     int escapement, std::uint32_t back, std::uint32_t ink) {
-  // The size is measured only when the text is first rendered.
-  const Cell cell{text, font, 0, 0, 0, back, ink};
   if ((escapement == 0 || escapement == 1800) && Is32Bit(*target)) {
-    Blit(target, CachedText(cell, escapement == 1800), x, y);
+    const Pixels out = PixelsOf(target);
+    if (out.bits) Blit(out, CachedText({&font, escapement == 1800, back, ink, text}), x, y);
     return;
   }
+  const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
   QPainter painter(target);
   painter.translate(x, y);
   if (escapement != 0) painter.rotate(-escapement / 10.0);
-  DrawCell(painter, MeasuredCell(cell), 0, 0);
+  DrawCell(painter, MeasuredCell({s, font, 0, 0, 0, back, ink}), 0, 0);
 }

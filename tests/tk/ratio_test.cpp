@@ -147,4 +147,20 @@ TEST(PixelRatioTest, TextCellStandsAtTheScaledPointOrTurnsAboutIt) {
   }
 }
 
+// A font keeps what it resolved to; drawn again at another ratio, it must resolve anew.
+TEST(PixelRatioTest, OneFontFollowsTheRatioItIsDrawnAt) {
+  TBitmap b;
+  b.SetWidth(40);
+  b.SetHeight(40);
+  TCanvas* c = b.Canvas();
+  const LOGFONTA lf = PieceFont(14, 0);
+  c->Font()->SetHandle(CreateFontIndirectA(&lf));
+  for (const double s : {1.0, 2.0, 1.0, 3.0}) {
+    b.SetPixelRatio(s);
+    c->Brush()->SetColor(kBlueColor);
+    c->TextOut(10, 10, "歩");
+    EXPECT_EQ(BoxOf(b.Image(), kBlue).height(), DevicePixel(14, s)) << s;
+  }
+}
+
 }  // namespace
