@@ -1,6 +1,6 @@
 #include "kifu/check.h"
 
-#include "kifu/encoding.h"
+#include "kifu/escape.h"
 #include "kifu/notation.h"
 
 namespace {
@@ -14,35 +14,17 @@ void WriteNumbers(const KqvEntry& e, std::ostream& out) {
   for (int k = 0; k < 5; ++k) out << (k ? " " : "") << e.numbers[k];
 }
 
+// "1 entry", "2 entries".
+std::string Entries(std::size_t n) { return std::to_string(n) + (n == 1 ? " entry" : " entries"); }
+
 std::string Summary(const KqvReport& r) {
   const int replayed = r.Replayed();
-  std::string s = std::to_string(r.entries.size()) + " entries: " + std::to_string(replayed) +
-                  " replayed, " + std::to_string(r.entries.size() - replayed) + " skipped; ";
+  std::string s = Entries(r.entries.size()) + ": " + std::to_string(replayed) + " replayed, " +
+                  std::to_string(r.entries.size() - replayed) + " skipped; ";
   s += r.ReadWhole() ? "read whole; " : "damaged at line " + std::to_string(r.failLine) + "; ";
   s += r.CountMatched() ? "count matched; " : "count did not match; ";
   if (r.departure.kind == DepartureKind::None) return s + "standard shogi throughout";
   return s + "leaves standard shogi at ply " + std::to_string(r.departure.ply);
-}
-
-void AppendUtf8(unsigned code, std::string* out) {
-  if (code < 0x80) {
-    *out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    *out += static_cast<char>(0xC0 | (code >> 6));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    *out += static_cast<char>(0xE0 | (code >> 12));
-    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// The length of the well-formed UTF-8 character at `i`, or 0.
-std::size_t Utf8Length(const std::string& s, std::size_t i) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  const std::size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  return IsValidUtf8(s.substr(i, n)) ? n : 0;
 }
 
 }  // namespace
@@ -52,34 +34,9 @@ bool KqvClean(const KqvReport& report) {
          report.Replayed() == static_cast<int>(report.entries.size());
 }
 
-std::string JsonString(const std::string& text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-      ++i;
-    } else if (c < 0x20) {
-      static const char kHex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-      ++i;
-    } else if (const std::size_t n = Utf8Length(text, i)) {
-      out.append(text, i, n);
-      i += n;
-    } else {
-      AppendUtf8(0xFFFD, &out);
-      ++i;
-    }
-  }
-  return out + "\"";
-}
-
 void WriteCheckText(const std::string& name, const KqvReport& r, std::ostream& out) {
-  const std::string at = name + ":";
-  if (r.headerLine) out << at << r.headerLine << ": header \"" << r.header << "\"\n";
+  const std::string at = Printable(name) + ":";
+  if (r.headerLine) out << at << r.headerLine << ": header \"" << Printable(r.header) << "\"\n";
   if (r.countLine) out << at << r.countLine << ": count " << r.count << "\n";
   int ply = 0;
   for (const KqvEntry& e : r.entries) {
@@ -92,14 +49,14 @@ void WriteCheckText(const std::string& name, const KqvReport& r, std::ostream& o
     }
   }
   if (!r.ReadWhole())
-    out << at << r.failLine << ": stream failed: expected " << r.expected << ", found " << r.found
-        << "\n";
+    out << at << r.failLine << ": stream failed: expected " << r.expected << ", found "
+        << Printable(r.found) << "\n";
   if (r.countLine) {
     out << at << r.countLine << ": ";
     if (r.count < 0) {
       out << "count " << r.count << " is negative: nothing is replayed\n";
     } else if (!r.ReadWhole()) {
-      out << "count " << r.count << " announced, " << r.entries.size() << " entries read\n";
+      out << "count " << r.count << " announced, " << Entries(r.entries.size()) << " read\n";
     } else if (r.trailingLine) {
       out << "count " << r.count << " announced, more text follows on line " << r.trailingLine
           << " (ignored)\n";

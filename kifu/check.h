@@ -17,6 +17,3 @@ void WriteCheckText(const std::string& name, const KqvReport& report, std::ostre
 
 // One JSON object for the file (the caller puts the objects of all files in one document).
 void WriteCheckJson(const std::string& name, const KqvReport& report, std::ostream& out);
-
-// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
-std::string JsonString(const std::string& text);

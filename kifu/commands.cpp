@@ -1,9 +1,17 @@
 #include "kifu/commands.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <new>
 #include <sstream>
 
 #include "kifu/check.h"
 #include "kifu/departure.h"
+#include "kifu/escape.h"
 #include "kifu/files.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
@@ -29,14 +37,19 @@ constexpr char kHelp[] =
     "  import [--from FORMAT] [-o OUT.kqv] FILE\n"
     "                                  read a kif, kifu, csa or usi record from the even\n"
     "                                  start into a .kqv record\n"
+    "A FILE '-' is standard input. Format names may be written in any case.\n"
     "\n"
     "Options:\n"
-    "  -o, --output FILE  write there (atomically) instead of to standard output\n"
+    "  -o, --output FILE  write there (atomically) instead of to standard output; never\n"
+    "                     the input itself\n"
+    "  --partial          for a damaged input, write the plies before the damage (exit 1)\n"
     "  --help             show this help, or a command's after the command\n"
     "  --version          show the version\n"
     "\n"
-    "Exit status: 0 done; 1 entries skipped, a damaged record, or a record that cannot be\n"
-    "converted (nothing is written then); 2 a usage error or a file that cannot be read.\n";
+    "Exit status: 0 done; 1 entries skipped (check), a damaged record or one that cannot be\n"
+    "converted (nothing is written then, unless --partial), out of memory, or output that\n"
+    "could not be written; 2 a usage error (an output that is the input among them) or a\n"
+    "file that cannot be read.\n";
 
 constexpr char kCheckHelp[] =
     "Usage: rezo-kifu check [--json] FILE...\n"
@@ -49,7 +62,7 @@ constexpr char kCheckHelp[] =
     "error or a file that cannot be read.\n";
 
 constexpr char kExportHelp[] =
-    "Usage: rezo-kifu export [--to FORMAT] [-o OUT] FILE\n"
+    "Usage: rezo-kifu export [--to FORMAT] [--partial] [-o OUT] FILE\n"
     "Writes the replayed game of a .kqv record (skipped entries left out, and said on\n"
     "standard error) as FORMAT:\n"
     "  kif   KIF in Shift_JIS with CR LF        kifu  the same in UTF-8\n"
@@ -59,30 +72,36 @@ constexpr char kExportHelp[] =
     "A ply the format cannot express (a king drop in usi, a king in hand in sfen) is an error,\n"
     "and nothing is written. A kif or csa export of a king captured or dropped is written,\n"
     "with a warning naming the first such ply: other programs may stop there.\n"
+    "A record that does not read whole (empty, cut short, not a .kqv record) is an error too.\n"
+    "  --partial         write the plies before the damage of such a record, and exit 1\n"
     "  -o, --output OUT  write OUT atomically instead of standard output\n";
 
 constexpr char kImportHelp[] =
-    "Usage: rezo-kifu import [--from FORMAT] [-o OUT.kqv] FILE\n"
+    "Usage: rezo-kifu import [--from FORMAT] [--partial] [-o OUT.kqv] FILE\n"
     "Reads a kif or kifu (UTF-8 when it starts with a byte-order mark or is valid UTF-8,\n"
     "Shift_JIS otherwise), csa or usi record from the even (平手) start, makes every ply on\n"
     "the board and writes the game as a .kqv record. The format comes from the file's\n"
     "extension unless --from names it. Comments, times, names and variations are ignored.\n"
     "The first ply that does not parse or that the board refuses is an error, and nothing is\n"
     "written.\n"
+    "  --partial             write the plies before that error, and exit 1\n"
     "  -o, --output OUT.kqv  write OUT.kqv atomically instead of standard output\n";
 
 struct Options {
   std::string command;
   bool help = false;
   bool json = false;
+  bool partial = false;  // write the plies before the damage
   std::string to;
   std::string from;
   std::string output;
   std::vector<std::string> files;
 };
 
+// Record text and file names in a message are shown escaped, never as terminal controls.
 void Say(std::ostream& err, const std::string& where, const std::string& message) {
-  err << kProgram << ": " << where << (where.empty() ? "" : ": ") << message << "\n";
+  err << kProgram << ": " << Printable(where) << (where.empty() ? "" : ": ") << Printable(message)
+      << "\n";
 }
 
 int Usage(std::ostream& err, const std::string& message) {
@@ -91,8 +110,11 @@ int Usage(std::ostream& err, const std::string& message) {
   return 2;
 }
 
+// How messages name an input: "-" is standard input.
+std::string Shown(const std::string& file) { return file == "-" ? "standard input" : file; }
+
 std::string At(const std::string& file, int line) {
-  return line > 0 ? file + ":" + std::to_string(line) : file;
+  return line > 0 ? Shown(file) + ":" + std::to_string(line) : Shown(file);
 }
 
 // Parses the words after the command; false with the message on a usage error.
@@ -120,6 +142,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->help = true;
     } else if (name == "--json" && o->command == "check") {
       o->json = true;
+    } else if (name == "--partial" && o->command != "check") {
+      o->partial = true;
     } else if (name == "--to" && o->command == "export") {
       target = &o->to;
     } else if (name == "--from" && o->command == "import") {
@@ -143,14 +167,51 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
   return true;
 }
 
-bool ReadInput(const std::string& path, std::string* bytes, std::ostream& err) {
-  std::string why;
-  if (ReadWholeFile(path, bytes, &why)) return true;
-  Say(err, path, "cannot read: " + why);
+bool ReadStream(std::istream& in, std::string* bytes) {
+  bytes->clear();
+  char buf[1 << 16];
+  while (in.read(buf, sizeof buf) || in.gcount() > 0)
+    bytes->append(buf, static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
+}
+
+// Reads the file, or standard input for "-"; false with the reason.
+bool ReadFile(const std::string& path, std::istream& in, std::string* bytes, std::string* why) {
+  if (path != "-") return ReadWholeFile(path, bytes, why);
+  if (ReadStream(in, bytes)) return true;
+  *why = "a read error";
   return false;
 }
 
-// Writes to standard output, or atomically to the named file.
+bool ReadInput(const std::string& path, std::istream& in, std::string* bytes, std::ostream& err) {
+  std::string why;
+  if (ReadFile(path, in, bytes, &why)) return true;
+  Say(err, Shown(path), "cannot read: " + why);
+  return false;
+}
+
+// Whether writing `output` would replace `input`, under this name or another (a link).
+bool IsInput(const std::string& output, const std::string& input) {
+  if (output.empty() || output == "-") return false;
+  struct stat a, b;
+  return ::stat(output.c_str(), &a) == 0 &&
+         ::stat(input == "-" ? "/dev/stdin" : input.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+// Runs the work on one input; running out of memory is one line and exit 1, not an abort.
+template <typename Work>
+int Guarded(const std::string& file, std::ostream& err, Work work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    Say(err, "", "out of memory reading " + Shown(file));
+    return 1;
+  }
+}
+
+// Writes to standard output, or atomically to the named file. RunKifu reports a failing
+// standard output.
 int Emit(const Options& o, const std::string& data, std::ostream& out, std::ostream& err) {
   if (o.output.empty() || o.output == "-") {
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
@@ -163,34 +224,49 @@ int Emit(const Options& o, const std::string& data, std::ostream& out, std::ostr
   return 1;
 }
 
-int RunCheck(const Options& o, std::ostream& out, std::ostream& err) {
+// The report of one file, text or one JSON object, in `shown`; returns the file's status.
+int CheckFile(const Options& o, const std::string& file, std::istream& in, std::string* shown,
+              std::ostream& err) {
+  std::string bytes;
+  std::string why;
+  if (!ReadFile(file, in, &bytes, &why)) {
+    Say(err, Shown(file), "cannot read: " + why);
+    if (o.json)
+      *shown =
+          "{\"file\":" + JsonString(file) + ",\"error\":" + JsonString("cannot read: " + why) + "}";
+    return 2;
+  }
+  SgBan ban;
+  KqvReport report;
+  std::vector<Sashite> plies;
+  ReplayKqv(bytes, &ban, &report, &plies);
+  std::ostringstream text;
+  if (o.json) {
+    WriteCheckJson(file, report, text);
+  } else {
+    WriteCheckText(Shown(file), report, text);
+  }
+  *shown = text.str();
+  return KqvClean(report) ? 0 : 1;
+}
+
+int RunCheck(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   if (o.files.empty()) return Usage(err, "check needs at least one FILE");
   int status = 0;
   if (o.json) out << "{\"files\":[";
-  bool first = true;
-  for (const std::string& file : o.files) {
-    std::string bytes;
-    if (o.json) out << (first ? "" : ",");
-    first = false;
-    std::string why;
-    if (!ReadWholeFile(file, &bytes, &why)) {
-      Say(err, file, "cannot read: " + why);
-      if (o.json)
-        out << "{\"file\":" << JsonString(file)
-            << ",\"error\":" << JsonString("cannot read: " + why) << "}";
-      status = 2;
+  for (std::size_t i = 0; i < o.files.size(); ++i) {
+    const std::string& file = o.files[i];
+    std::string shown;
+    status =
+        std::max(status, Guarded(file, err, [&] { return CheckFile(o, file, in, &shown, err); }));
+    if (!o.json) {
+      out << shown;
       continue;
     }
-    SgBan ban;
-    KqvReport report;
-    std::vector<Sashite> plies;
-    ReplayKqv(bytes, &ban, &report, &plies);
-    if (o.json) {
-      WriteCheckJson(file, report, out);
-    } else {
-      WriteCheckText(file, report, out);
-    }
-    if (!KqvClean(report) && status == 0) status = 1;
+    // A JSON report is never empty, so an empty one ran out of memory.
+    if (shown.empty())
+      shown = "{\"file\":" + JsonString(file) + ",\"error\":\"out of memory reading\"}";
+    out << (i ? "," : "") << shown;
   }
   if (o.json) out << "]}\n";
   return status;
@@ -243,14 +319,11 @@ void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
   }
 }
 
-int RunExport(const Options& o, std::ostream& out, std::ostream& err) {
-  Format format;
-  std::string message;
-  if (!ExportFormat(o, &format, &message)) return Usage(err, message);
-  if (o.files.size() != 1) return Usage(err, "export takes one FILE");
+int ExportFile(const Options& o, Format format, std::istream& in, std::ostream& out,
+               std::ostream& err) {
   const std::string& file = o.files[0];
   std::string bytes;
-  if (!ReadInput(file, &bytes, err)) return 2;
+  if (!ReadInput(file, in, &bytes, err)) return 2;
   SgBan ban;
   KqvReport report;
   std::vector<Sashite> plies;
@@ -259,10 +332,14 @@ int RunExport(const Options& o, std::ostream& out, std::ostream& err) {
     if (e.refusal != Refusal::None)
       Say(err, At(file, e.line), std::string("entry skipped, left out: ") + RefusalText(e.refusal));
   }
-  if (!report.ReadWhole())
+  // Like the board's Open, a record that does not read whole is not taken for a game.
+  const bool whole = report.ReadWhole();
+  if (!whole) {
     Say(err, At(file, report.failLine),
         "record damaged: expected " + report.expected + ", found " + report.found +
-            "; the plies before it are written");
+            (o.partial ? "; the plies before it are written" : "; nothing written"));
+    if (!o.partial) return 1;
+  }
   std::string data;
   KifuError error;
   const std::vector<int> lines = PlyLines(report);
@@ -273,10 +350,42 @@ int RunExport(const Options& o, std::ostream& out, std::ostream& err) {
     return 1;
   }
   WarnKingDeparture(format, plies, lines, file, err);
-  return Emit(o, data, out, err);
+  const int written = Emit(o, data, out, err);
+  return whole ? written : 1;
 }
 
-int RunImport(const Options& o, std::ostream& out, std::ostream& err) {
+int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  Format format;
+  std::string message;
+  if (!ExportFormat(o, &format, &message)) return Usage(err, message);
+  if (o.files.size() != 1) return Usage(err, "export takes one FILE");
+  if (IsInput(o.output, o.files[0])) return Usage(err, "'" + o.output + "' is the input");
+  return Guarded(o.files[0], err, [&] { return ExportFile(o, format, in, out, err); });
+}
+
+int ImportFile(const Options& o, Format format, std::istream& in, std::ostream& out,
+               std::ostream& err) {
+  const std::string& file = o.files[0];
+  std::string bytes;
+  if (!ReadInput(file, in, &bytes, err)) return 2;
+  SgBan ban;
+  KifuError error;
+  const bool imported = Import(format, bytes, &ban, &error);
+  if (!imported) {
+    std::string message = error.reason;
+    if (error.ply > 0) message = "ply " + std::to_string(error.ply) + ": " + message;
+    if (!error.text.empty()) message += ": \"" + error.text + "\"";
+    Say(err, At(file, error.line),
+        message + (o.partial ? "; the plies before it are written" : "; nothing written"));
+    if (!o.partial) return 1;
+  }
+  std::ostringstream record;
+  ban.Save(record);
+  const int written = Emit(o, record.str(), out, err);
+  return imported ? written : 1;
+}
+
+int RunImport(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   if (o.files.size() != 1) return Usage(err, "import takes one FILE");
   const std::string& file = o.files[0];
   Format format;
@@ -284,27 +393,14 @@ int RunImport(const Options& o, std::ostream& out, std::ostream& err) {
     if (!FormatByName(o.from, &format) || format == Format::Sfen)
       return Usage(err, "unknown format '" + o.from + "' (kif, kifu, csa or usi)");
   } else if (!FormatByExtension(file, &format) || format == Format::Sfen) {
-    return Usage(err, "cannot tell the format of '" + file + "' from its name; use --from");
+    return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
   }
-  std::string bytes;
-  if (!ReadInput(file, &bytes, err)) return 2;
-  SgBan ban;
-  KifuError error;
-  if (!Import(format, bytes, &ban, &error)) {
-    std::string message = error.reason;
-    if (error.ply > 0) message = "ply " + std::to_string(error.ply) + ": " + message;
-    if (!error.text.empty()) message += ": \"" + error.text + "\"";
-    Say(err, At(file, error.line), message + "; nothing written");
-    return 1;
-  }
-  std::ostringstream record;
-  ban.Save(record);
-  return Emit(o, record.str(), out, err);
+  if (IsInput(o.output, file)) return Usage(err, "'" + o.output + "' is the input");
+  return Guarded(file, err, [&] { return ImportFile(o, format, in, out, err); });
 }
 
-}  // namespace
-
-int RunKifu(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err) {
   if (args.empty()) return Usage(err, "no command given");
   const std::string& command = args[0];
   if (command == "--help" || command == "-h") {
@@ -325,7 +421,26 @@ int RunKifu(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     out << (command == "check" ? kCheckHelp : command == "export" ? kExportHelp : kImportHelp);
     return 0;
   }
-  if (command == "check") return RunCheck(o, out, err);
-  if (command == "export") return RunExport(o, out, err);
-  return RunImport(o, out, err);
+  if (command == "check") return RunCheck(o, in, out, err);
+  if (command == "export") return RunExport(o, in, out, err);
+  return RunImport(o, in, out, err);
+}
+
+}  // namespace
+
+int RunKifu(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+            std::ostream& err) {
+  errno = 0;  // so that a failing standard output can give its reason
+  const int status = Dispatch(args, in, out, err);
+  out.flush();
+  if (out) return status;
+  const int reason = errno;
+  Say(err, "",
+      std::string("cannot write standard output") +
+          (reason ? ": " + std::string(std::strerror(reason)) : ""));
+  return status == 0 ? 1 : status;
+}
+
+int RunKifu(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunKifu(args, std::cin, out, err);
 }

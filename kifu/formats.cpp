@@ -18,8 +18,10 @@ constexpr NamedFormat kFormats[] = {{"kif", Format::Kif},
 }  // namespace
 
 bool FormatByName(const std::string& name, Format* format) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const NamedFormat& f : kFormats) {
-    if (name == f.name) {
+    if (lower == f.name) {
       *format = f.format;
       return true;
     }
@@ -38,9 +40,7 @@ bool FormatByExtension(const std::string& path, Format* format) {
   const std::size_t dot = path.rfind('.');
   const std::size_t slash = path.rfind('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return FormatByName(ext, format);
+  return FormatByName(path.substr(dot + 1), format);
 }
 
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,

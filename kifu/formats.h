@@ -12,11 +12,11 @@
 
 enum class Format { Kif, Kifu, Csa, Usi, Sfen };
 
-// "kif", "kifu", "csa", "usi", "sfen".
+// "kif", "kifu", "csa", "usi", "sfen", in any case.
 bool FormatByName(const std::string& name, Format* format);
 // The name FormatByName takes.
 const char* FormatName(Format format);
-// By the file name's extension (.kif, .kifu, .csa, .usi, .sfen), case-insensitive.
+// By the file name's extension (.kif, .kifu, .csa, .usi, .sfen), in any case.
 bool FormatByExtension(const std::string& path, Format* format);
 
 // What went wrong, where: the line of the input (0 where there is none), the ply (0 where it

@@ -147,13 +147,16 @@ const char* StartRefusal(std::string_view line) {
   return nullptr;
 }
 
+// Ply numbers above this are read as one past it, so that no number of digits overflows.
+constexpr long kPlyNumberLimit = 100000000;
+
 // The ply number at the start of a move line, or -1 when the line has none.
 long EatPlyNumber(Cursor* c) {
   c->SkipBlanks();
   long n = -1;
   while (c->Peek() >= '0' && c->Peek() <= '9') {
     n = (n < 0 ? 0 : n) * 10 + (c->Peek() - '0');
-    if (n > 100000000) n = 100000000;
+    if (n > kPlyNumberLimit) n = kPlyNumberLimit + 1;
     c->Skip();
   }
   return n;
@@ -271,10 +274,12 @@ bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
     }
     const long expected = ban->MoveCount() + 1;
     if (number != expected)
-      return Refuse(line,
-                    "ply number " + std::to_string(number) + " where " + std::to_string(expected) +
-                        " was expected",
-                    error);
+      return Refuse(
+          line,
+          (number > kPlyNumberLimit ? "a ply number over " + std::to_string(kPlyNumberLimit)
+                                    : "ply number " + std::to_string(number)) +
+              " where " + std::to_string(expected) + " was expected",
+          error);
     if (!ReadPly(&c, line, ban, &lastTo, &ended, error)) return false;
     if (ended) break;
   }

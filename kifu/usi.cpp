@@ -8,6 +8,7 @@
 namespace {
 
 const char kUsiLetters[kKomaKindCount + 1] = "KRBGSNLP";
+constexpr char kNoKingDrop[] = "a king drop has no USI form";
 
 void AppendSquare(SquareIndex s, std::string* out) {
   *out += static_cast<char>('1' + FileOf(s));
@@ -27,7 +28,7 @@ bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* er
     if (te.IsDrop()) {
       if (te.kind == OU) {
         error->ply = ply;
-        error->reason = "a king drop has no USI form";
+        error->reason = kNoKingDrop;
         return false;
       }
       text += kUsiLetters[te.kind];
@@ -71,7 +72,8 @@ bool ReadUsiMove(const std::string& m, const Line& line, SgBan* ban, SquareIndex
   SquareIndex to;
   if (m.size() == 4 && m[1] == '*') {
     const std::size_t k = std::string(kUsiLetters).find(m[0]);
-    if (k == 0 || k == std::string::npos) return Refuse(at, "an unknown piece letter", error);
+    if (k == 0) return Refuse(at, kNoKingDrop, error);
+    if (k == std::string::npos) return Refuse(at, "an unknown piece letter", error);
     if (!UsiSquare(m, 2, &to)) return Refuse(at, "a square off the board", error);
     return PlayRead(ban, kInHand, to, false, static_cast<KomaKind>(k), lastTo, at, error);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kifu/check.h"
+#include "kifu/escape.h"
 #include "kifu/kqv.h"
 #include "rules/sg_ban.h"
 #include "tests/record/random_game.h"
@@ -315,6 +316,21 @@ TEST(Check, JsonDocumentHasStableKeys) {
                        "é"),
             "\"\\u0001\xEF\xBF\xBD"
             "é\"");
+}
+
+TEST(Check, PrintableEscapesControlsAndInvalidBytesOnly) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"７六歩 a\\b", "７六歩 a\\b"},
+      {"\t\r\n\x7f", "\\x09\\x0d\\x0a\\x7f"},
+      {"\xc2\x9b"
+       "2J",
+       "\\xc2\\x9b"
+       "2J"},                      // U+009B, the one-byte CSI
+      {"\xc2\xa9", "\xc2\xa9"},    // U+00A9 is text
+      {"\xe6\x97", "\\xe6\\x97"},  // a cut character
+      {"\xc0\xaf", "\\xc0\\xaf"},  // an overlong '/'
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(Printable(text), shown) << shown;
 }
 
 }  // namespace

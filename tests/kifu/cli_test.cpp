@@ -20,9 +20,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Kifu(const std::vector<std::string>& args) {
+Outcome Kifu(const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out, err;
-  const int status = RunKifu(args, out, err);
+  const int status = RunKifu(args, in, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -209,6 +210,130 @@ TEST_F(Cli, ExportOfAGameBeyondStandardShogiNamesTheFirstSuchPly) {
         << format;
   }
   EXPECT_EQ(Kifu({"export", "--to", "kif", "-o", dir + "/w.kif", Write("w.kqv", kWorked)}).err, "");
+}
+
+// A record that does not read whole: empty, cut inside an entry, a KIF given by mistake,
+// random bytes.
+const char* const kDamaged[] = {"", "# \r\n5\r\n6 6 6 5 0\r\n2 2 2",
+                                "手合割：平手\r\n   1 ７六歩(77)\r\n", "\x8f\x01zz\xff 17 -3 \x1b"};
+
+TEST_F(Cli, ExportOfADamagedRecordWritesNothing) {
+  const std::string out = Write("good.kif", "old");
+  for (const char* bytes : kDamaged) {
+    const std::string in = Write("trunc.kqv", bytes);
+    const Outcome r = Kifu({"export", "--to", "kif", "-o", out, in});
+    EXPECT_EQ(r.status, 1) << bytes;
+    EXPECT_NE(r.err.find("record damaged"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing written"), std::string::npos) << r.err;
+    EXPECT_EQ(Read(out), "old") << bytes;
+    const Outcome sfen = Kifu({"export", "--to", "sfen", in});
+    EXPECT_EQ(sfen.status, 1) << bytes;
+    EXPECT_EQ(sfen.out, "") << bytes;
+  }
+  EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(Cli, PartialWritesThePliesBeforeTheDamage) {
+  const std::string in = Write("trunc.kqv", kDamaged[1]);
+  const Outcome r = Kifu({"export", "--partial", "--to", "usi", in});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "position startpos moves 7g7f\n");
+  EXPECT_NE(r.err.find("the plies before it are written"), std::string::npos) << r.err;
+
+  const std::string bad = Write("bad.usi", "position startpos moves 7g7f 3c3d 7f7e 3d3c\n");
+  const std::string kqv = dir + "/bad.kqv";
+  const Outcome i = Kifu({"import", "--partial", "-o", kqv, bad});
+  EXPECT_EQ(i.status, 1);
+  EXPECT_EQ(Read(kqv), "# \r\n3\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n6 5 6 4 0\r\n");
+  EXPECT_NE(i.err.find("ply 4: refused"), std::string::npos) << i.err;
+}
+
+TEST_F(Cli, OutputNamingTheInputIsRefused) {
+  const std::string csa = Write("game.csa", "V2.2\nPI\n+\n+7776FU\n'a comment\n");
+  const std::string kqv = Write("g.kqv", kWorked);
+  const std::string other = dir + "/other.kqv";
+  ASSERT_EQ(::link(kqv.c_str(), other.c_str()), 0);
+  const std::vector<std::vector<std::string>> cases = {
+      {"import", "-o", csa, csa},
+      {"export", "--to", "kif", "-o", kqv, kqv},
+      {"export", "--to", "usi", "--output=" + other, kqv},
+      {"import", "--from", "usi", "-o", dir + "/./game.csa", csa},
+  };
+  for (const auto& args : cases) {
+    const Outcome r = Kifu(args);
+    EXPECT_EQ(r.status, 2) << args[args.size() - 2];
+    EXPECT_NE(r.err.find("is the input"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Read(csa), "V2.2\nPI\n+\n+7776FU\n'a comment\n");
+  EXPECT_EQ(Read(kqv), kWorked);
+}
+
+TEST_F(Cli, ControlCharactersAndInvalidBytesAreShownEscaped) {
+  const std::string hostile = "\x1b]2;PWNED\x07\x1b[2J";
+  const std::string name = "a\nb\x1b\xff.kqv";
+  const std::string in = Write(name, "#" + hostile + "\r\n1\r\n6 6 6 5 0\r\n");
+  const std::string shown = dir + "/a\\x0ab\\x1b\\xff.kqv";
+  const Outcome check = Kifu({"check", in});
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
+  EXPECT_EQ(check.out.find('\x07'), std::string::npos);
+  EXPECT_NE(check.out.find("header \"#\\x1b]2;PWNED\\x07\\x1b[2J\""), std::string::npos)
+      << check.out;
+  int lines = 0;
+  for (std::size_t at = 0; (at = check.out.find('\n', at)) != std::string::npos; ++at) ++lines;
+  EXPECT_EQ(check.out.rfind(shown + ":1: header", 0), 0u) << check.out;
+  EXPECT_EQ(lines, 5) << check.out;  // header, count, entry, count matched, summary
+  // A C1 control (CSI) counts as a control too; ordinary Japanese text does not.
+  const std::string kif = Write("x.kif", "手合割：平手\r\n   1 ７六歩\u009b2J\x1b(77)\r\n");
+  const Outcome import = Kifu({"import", kif});
+  EXPECT_EQ(import.status, 1);
+  EXPECT_EQ(import.err,
+            "rezo-kifu: " + kif +
+                ":2: unexpected text after the ply: \"   1 ７六歩\\xc2\\x9b2J\\x1b(77)\"; "
+                "nothing written\n");
+  const Outcome missing = Kifu({"export", "--to", "usi", dir + "/\x1b[2J"});
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
+  const Outcome json = Kifu({"check", "--json", in});
+  EXPECT_NE(json.out.find("\\u001b]2;PWNED"), std::string::npos);  // JSON escapes as JSON does
+}
+
+// A stream whose every write fails, as standard output does on a full disk.
+class FullDisk : public std::streambuf {
+ protected:
+  int overflow(int) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(Cli, AFailingStandardOutputIsAnError) {
+  const std::string in = Write("g.kqv", kWorked);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "--to", "usi", in},
+        std::vector<std::string>{"check", in}, std::vector<std::string>{"--help"}}) {
+    FullDisk full;
+    std::ostream out(&full);
+    std::istringstream input;
+    std::ostringstream err;
+    EXPECT_EQ(RunKifu(args, input, out, err), 1) << args[0];
+    EXPECT_EQ(err.str().rfind("rezo-kifu: cannot write standard output", 0), 0u) << err.str();
+  }
+}
+
+TEST_F(Cli, StandardInputFormatNamesInAnyCaseAndSingularCounts) {
+  const Outcome csa = Kifu({"export", "--to", "CSA", "-"}, kWorked);
+  EXPECT_EQ(csa.status, 0) << csa.err;
+  EXPECT_EQ(csa.out.rfind("V2.2\n", 0), 0u);
+  const Outcome usi = Kifu({"import", "--from", "Usi", "-"}, "position startpos moves 7g7f\n");
+  EXPECT_EQ(usi.status, 0) << usi.err;
+  EXPECT_EQ(usi.out, "# \r\n1\r\n6 6 6 5 0\r\n");
+  EXPECT_EQ(Kifu({"import", "-"}, "").status, 2);  // no extension to tell the format by
+  const Outcome bad = Kifu({"import", "--from", "kif", "-"}, "手合割：平手\r\n   1 ７五歩(77)\r\n");
+  EXPECT_EQ(bad.err.rfind("rezo-kifu: standard input:2: ", 0), 0u) << bad.err;
+  const Outcome one = Kifu({"check", "-"}, "# \r\n1\r\n6 6 6 5 0\r\n");
+  EXPECT_NE(one.out.find("standard input: 1 entry: 1 replayed"), std::string::npos) << one.out;
+  const Outcome cut = Kifu({"check", "--json", "-"}, "# \r\n2\r\n6 6 6 5 0\r\n");
+  EXPECT_NE(cut.out.find("\"text\":\"1 entry: 1 replayed"), std::string::npos) << cut.out;
+  EXPECT_NE(Kifu({"check", "-"}, "# \r\n2\r\n6 6 6 5 0\r\n").out.find("announced, 1 entry read"),
+            std::string::npos);
 }
 
 }  // namespace
