@@ -1,6 +1,7 @@
 #include "tk/dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -28,7 +29,7 @@ QStringList NameFilters(const std::string& filter) {
 void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
 
 bool TFileDialog::Execute() {
-  // No title, directory or default suffix of our own: the dialog's defaults apply.
+  // No title or directory of our own: the dialog's defaults apply.
   QFileDialog dialog(ModalParent());
   // Qt heeds this only when it comes before any other setting.
   dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
@@ -42,6 +43,11 @@ bool TFileDialog::Execute() {
   if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
-  fileName = chosen.front().toStdString();
+  // Added here rather than by the dialog, as the desktop's own dialog may not heed Qt's suffix.
+  QString name = chosen.front();
+  if (save && !defaultExt.empty() && !QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+    name += QLatin1Char('.') + QString::fromStdString(defaultExt);
+  }
+  fileName = name.toStdString();
   return true;
 }

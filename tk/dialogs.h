@@ -17,6 +17,9 @@ class TFileDialog : public TObject {
   void SetFilter(const std::string& f) { filter = f; }
   std::string FileName() const { return fileName; }
   void SetFileName(const std::string& name) { fileName = name; }
+  // Added, after a dot, to a chosen name that has no extension (saving only); empty for none.
+  std::string DefaultExt() const { return defaultExt; }
+  void SetDefaultExt(const std::string& ext) { defaultExt = ext; }
   TFileEditStyle FileEditStyle() const { return editStyle; }
   void SetFileEditStyle(TFileEditStyle s) { editStyle = s; }
   bool Execute();
@@ -30,6 +33,7 @@ class TFileDialog : public TObject {
   bool save;
   std::string filter;
   std::string fileName;
+  std::string defaultExt;
   TFileEditStyle editStyle = fsEdit;
 };
 

@@ -28,6 +28,8 @@ class FormWindow : public QMainWindow {
  public:
   bool Closed() const { return closed; }
   void SetOnClose(std::function<void()> callback) { onClose = std::move(callback); }
+  // Asked before the window closes; false keeps it open.
+  void SetCloseQuery(std::function<bool()> query) { closeQuery = std::move(query); }
   void Reopen() { closed = false; }
 
   int clientWidth = 0;
@@ -38,6 +40,10 @@ class FormWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override {
+    if (closeQuery && !closeQuery()) {
+      event->ignore();
+      return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted()) return;
     closed = true;
@@ -47,6 +53,7 @@ class FormWindow : public QMainWindow {
  private:
   bool closed = false;
   std::function<void()> onClose;
+  std::function<bool()> closeQuery;
 };
 
 FormWindow* AsFormWindow(QMainWindow* window) { return static_cast<FormWindow*>(window); }
@@ -70,17 +77,20 @@ int ShowBox(const std::string& text, const std::string& caption, int flags,
   box.setWindowTitle(QString::fromStdString(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(text));
-  if ((flags & 0xF) != MB_YESNO) {
+  const int buttons = flags & 0xF;
+  if (buttons != MB_YESNO && buttons != MB_YESNOCANCEL) {
     box.setStandardButtons(QMessageBox::Ok);
     box.exec();
     return IDOK;
   }
   QPushButton* yes = box.addButton(QMessageBox::Yes);
   QPushButton* no = box.addButton(QMessageBox::No);
+  QPushButton* cancel = buttons == MB_YESNOCANCEL ? box.addButton(QMessageBox::Cancel) : nullptr;
   box.setDefaultButton((flags & MB_DEFBUTTON2) ? no : yes);
-  box.setEscapeButton(no);
+  box.setEscapeButton(cancel ? cancel : no);
   box.exec();
-  return box.clickedButton() == yes ? IDYES : IDNO;
+  if (box.clickedButton() == yes) return IDYES;
+  return cancel && box.clickedButton() == cancel ? IDCANCEL : IDNO;
 }
 
 // Runs `f` when leaving a scope, also by an exception.
@@ -106,6 +116,19 @@ TForm::TForm() : TWinParent(new FormWindow), window(static_cast<QMainWindow*>(Wi
   client = new QWidget(window);
   window->setCentralWidget(client);
   window->setWindowFlags(WindowFlags(bsSizeable, AsFormWindow(window)->borderIcons));
+  // A query that fails (its exception is shown) keeps the window open: it may have been about
+  // to save.
+  AsFormWindow(window)->SetCloseQuery([this] {
+    if (!OnCloseQuery) return true;
+    bool canClose = true;
+    bool answered = false;
+    const std::function<void()> ask = [&] {
+      OnCloseQuery(this, canClose);
+      answered = true;
+    };
+    CallHandler(ask);
+    return answered && canClose;
+  });
 }
 
 // The window goes first and takes every widget with it; the component wrappers, deleted after

@@ -48,8 +48,10 @@ class TForm : public TWinParent {
   void FontChanged();
   void SetMenu(TMainMenu* menu);
   void Show();
-  // Closes the window; closing the main form ends the message loop.
+  // Closes the window, by this call or by the window's close button; closing the main form ends
+  // the message loop. OnCloseQuery is asked first and may keep the window open.
   void Close();
+  std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
 
   QWidget* ClientWidget() const override;
   QMainWindow* Window() const { return window; }
@@ -70,10 +72,12 @@ class Exception : public std::runtime_error {
 };
 
 constexpr int MB_OK = 0x0;
+constexpr int MB_YESNOCANCEL = 0x3;
 constexpr int MB_YESNO = 0x4;
 constexpr int MB_DEFBUTTON1 = 0x0;
 constexpr int MB_DEFBUTTON2 = 0x100;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
@@ -97,7 +101,8 @@ class TApplication {
   void Run();
   TForm* MainForm() const { return forms.empty() ? nullptr : forms.front().get(); }
 
-  // A modal message box without an icon; answers IDOK, IDYES or IDNO.
+  // A modal message box without an icon; answers IDOK, IDYES, IDNO or IDCANCEL. Escape and the
+  // box's close button answer IDNO, or IDCANCEL where the box has a Cancel button.
   int MessageBox(const std::string& text, const std::string& caption, int flags);
   void ShowException(const Exception& e);
   // Shows the exception being handled (call it inside a catch block): an Exception as it is,

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <sstream>
+#include <utility>
 
 #include "ui/sg_draw.h"
 #include "ui/sg_file.h"
@@ -17,10 +18,15 @@ constexpr char kLoaded[] = "棋譜を読み込みました";
 constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";
 constexpr char kSaved[] = "棋譜を保存しました";
 constexpr char kSaveFailed[] = "棋譜を保存できませんでした";
+constexpr char kSaveQuestion[] = "棋譜を保存しますか？";
+constexpr char kSaveQuestionTitle[] = "終了の確認";
 
 }  // namespace
 
-TSgMainForm::TSgMainForm() { LoadDesign(); }
+TSgMainForm::TSgMainForm() {
+  LoadDesign();
+  MarkSaved();
+}
 
 TSgMainForm::~TSgMainForm() = default;
 
@@ -28,6 +34,7 @@ void TSgMainForm::NewGame() {
   sgFlags.ClearBanSelected();
   sgBan.Clear();
   sgBan.Init();
+  MarkSaved();
 }
 
 void TSgMainForm::UndoMove() {
@@ -71,6 +78,32 @@ void TSgMainForm::KA1Click(TObject*) { Application->MessageBox(kAboutText, kAbou
 
 void TSgMainForm::ExitX1Click(TObject*) { Close(); }
 
+// Exit and the close button: a game with moves since it was last started, opened or saved is
+// offered for saving first; Cancel, or a save that did not happen, keeps the window open.
+void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
+  if (!HasUnsavedMoves()) return;
+  switch (
+      Application->MessageBox(kSaveQuestion, kSaveQuestionTitle, MB_YESNOCANCEL | MB_DEFBUTTON1)) {
+    case IDYES:
+      canClose = SaveGame();
+      break;
+    case IDNO:
+      break;
+    default:
+      canClose = false;
+  }
+}
+
+void TSgMainForm::MarkSaved() {
+  if (!RecordText(sgBan, &savedRecord)) savedRecord.clear();
+}
+
+// A record that cannot be made counts as unsaved, so the question errs on the side of asking.
+bool TSgMainForm::HasUnsavedMoves() const {
+  std::string record;
+  return !RecordText(sgBan, &record) || savedRecord.empty() || record != savedRecord;
+}
+
 void TSgMainForm::K4Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
   const std::string path = OpenDialog1->FileName();
@@ -80,6 +113,7 @@ void TSgMainForm::K4Click(TObject*) {
     return;
   }
   sgFlags.ClearBanSelected();
+  MarkSaved();
   SetCaption(path);
   Redraw();
   ShowStatusText(StatusBar1, kLoaded);
@@ -104,14 +138,18 @@ bool TSgMainForm::LoadRecord(const std::string& path) {
   }
 }
 
-void TSgMainForm::KS1Click(TObject*) {
-  if (!SaveDialog1->Execute()) return;
+void TSgMainForm::KS1Click(TObject*) { SaveGame(); }
+
+bool TSgMainForm::SaveGame() {
+  if (!SaveDialog1->Execute()) return false;
   const std::string path = SaveDialog1->FileName();
   std::string record;
   if (!RecordText(sgBan, &record) || !WriteFileSafely(path, record)) {
     ShowStatusText(StatusBar1, kSaveFailed);
-    return;
+    return false;
   }
+  savedRecord = std::move(record);
   ShowStatusText(StatusBar1, kSaved);
   SetCaption(path);
+  return true;
 }

@@ -59,6 +59,7 @@ class TSgMainForm : public TForm {
   void Dai1MouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
   void K4Click(TObject* sender);
   void KS1Click(TObject* sender);
+  void FormCloseQuery(TObject* sender, bool& canClose);
 
   // The game, read-only for those who only look at it.
   const SgBan& Game() const { return sgBan; }
@@ -74,9 +75,15 @@ class TSgMainForm : public TForm {
   bool DropSelected(int x, int y);
   bool AskPromotion(SquareIndex from);
   bool LoadRecord(const std::string& path);
+  // Save: asks for a file and writes the record; false when cancelled or not written.
+  bool SaveGame();
+  // The game as it stands is the one last started, opened or saved.
+  void MarkSaved();
+  bool HasUnsavedMoves() const;
   void Redraw();
 
   SgBan sgBan;
+  std::string savedRecord;  // the record of the game as last started, opened or saved
 };
 
 extern TSgMainForm* SgMainForm;

@@ -11,6 +11,10 @@
 namespace {
 
 constexpr char kGothic[] = "ＭＳ Ｐゴシック";
+// The files Open lists, a "description|pattern" pair a line; every file comes last.
+constexpr char kOpenFilters[] =
+    "QV軽視|*.kqv"
+    "|すべてのファイル|*";
 
 void SetLabelFont(TLabel* label, int height) {
   TFont* font = label->Font();
@@ -35,6 +39,7 @@ void TSgMainForm::LoadDesign() {
   SetBorderIcons(biSystemMenu | biMinimize);
   SetPosition(poDefaultPosOnly);
   SetProgramIcon(this);
+  OnCloseQuery = [this](TObject* s, bool& canClose) { FormCloseQuery(s, canClose); };
   Font()->SetName(kGothic);
   Font()->SetHeight(-12);
   Font()->SetColor(clWindowText);
@@ -139,10 +144,11 @@ void TSgMainForm::LoadDesign() {
   // object OpenDialog1: TOpenDialog
   OpenDialog1 = Make<TOpenDialog>();
   OpenDialog1->SetFileEditStyle(fsEdit);
-  OpenDialog1->SetFilter("QV軽視|*.kqv");
+  OpenDialog1->SetFilter(kOpenFilters);
 
   // object SaveDialog1: TSaveDialog
   SaveDialog1 = Make<TSaveDialog>();
   SaveDialog1->SetFileEditStyle(fsEdit);
   SaveDialog1->SetFilter("QV形式|*.kqv");
+  SaveDialog1->SetDefaultExt("kqv");
 }

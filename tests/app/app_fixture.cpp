@@ -65,14 +65,19 @@ void WhenModal(const char* className, std::function<void(QWidget*)> act) {
 void AppTest::SetUpTestSuite() { StartApplication(); }
 
 void AppTest::SetUp() {
-  sgFlags.ClearBanSelected();
-  sgFlags.ClearDaiSelected();
-  form = std::make_unique<TSgMainForm>();
   Application->SetMessageBoxHook(
       [this](const std::string& text, const std::string& caption, int flags) {
         asked.push_back({text, caption, flags});
         return answer;
       });
+  OpenWindow();
+}
+
+void AppTest::OpenWindow() {
+  form.reset();
+  sgFlags.ClearBanSelected();
+  sgFlags.ClearDaiSelected();
+  form = std::make_unique<TSgMainForm>();
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
   QApplication::processEvents();

@@ -38,6 +38,8 @@ class AppTest : public ::testing::Test {
   static void SetUpTestSuite();
   void SetUp() override;
   void TearDown() override;
+  // Replaces the window by a fresh one on screen, with the selection cleared.
+  void OpenWindow();
 
   void Click(TPaintBox* box, QPoint at, Qt::MouseButton button = Qt::LeftButton);
   void ClickSquare(int file, int rank, Qt::MouseButton button = Qt::LeftButton);

@@ -1,4 +1,4 @@
-// The menu commands: New, Open, Save, Undo, Cancel, About and the items that do nothing.
+// The menu commands: New, Open, Save, Exit, Undo, Cancel, About and the items that do nothing.
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -436,7 +439,7 @@ TEST_F(CommandTest, SaveLeavesPipesAndDevicesAlone) {
   paths.push_back(Path("pipe-link.kqv"));
   ASSERT_EQ(symlink(paths.front().c_str(), paths.back().c_str()), 0);
   // A copy of /dev/null, where the system allows making one.
-  const std::string device = Path("null");
+  const std::string device = Path("null.kqv");
   if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) paths.push_back(device);
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);
@@ -492,6 +495,145 @@ TEST_F(CommandTest, SaveOnAFullDiskKeepsTheOldRecord) {
       << "a temporary file was left behind";
   EXPECT_EQ(Status(), "棋譜を保存できませんでした");
   EXPECT_EQ(form->Caption(), "REzo");
+}
+
+// Save names the record; Open lists records first and every file as well.
+TEST_F(CommandTest, SaveAddsTheExtensionAndOpenListsAllFiles) {
+  PlayTwoMoves();
+  Save(Path("game1"));
+  EXPECT_EQ(ReadAll(Path("game1.kqv")), kTwoMoves);
+  EXPECT_FALSE(QFile::exists(dir.filePath("game1")));
+  EXPECT_EQ(form->Caption(), Path("game1.kqv"));
+  QStringList filters;
+  WhenModal("QFileDialog", [&filters](QWidget* dialog) {
+    filters = static_cast<QFileDialog*>(dialog)->nameFilters();
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  ChooseMenu(kFile, "開く(&O)");
+  ASSERT_FALSE(filters.isEmpty());
+  EXPECT_EQ(filters.front(), QString("QV軽視 (*.kqv)"));
+  EXPECT_EQ(filters.back(), QString("すべてのファイル (*)"));
+}
+
+constexpr char kExit[] = "終了(&X)";
+
+// The window here is not the application's main form, so closing only hides it; that the loop
+// then ends is exit_test's part.
+class ExitCommandTest : public CommandTest {
+ protected:
+  // Chooses File > Exit, answering a question with `reply`; true when the window closed.
+  bool Exit(int reply) {
+    answer = reply;
+    asked.clear();
+    ChooseMenu(kFile, kExit);
+    QApplication::processEvents();
+    return !form->Window()->isVisible();
+  }
+};
+
+struct ExitCase {
+  const char* name;
+  std::function<void()> before;
+  bool asks;
+};
+
+TEST_F(ExitCommandTest, AsksOnlyWhenMovesAreUnsaved) {
+  const std::string saved = Path("saved.kqv");
+  const ExitCase cases[] = {
+      {"a new window", [] {}, false},
+      {"moves, then New",
+       [this] {
+         PlayTwoMoves();
+         ChooseMenu(kFile, "新規(&N)");
+       },
+       false},
+      {"moves, then Save",
+       [&] {
+         PlayTwoMoves();
+         Save(saved);
+       },
+       false},
+      {"a record opened", [&] { Open(saved); }, false},
+      {"a move taken back",
+       [this] {
+         Play(6, 6, 6, 5);
+         ChooseMenu(kRun, "一手戻す(&B)");
+       },
+       false},
+      {"moves", [this] { PlayTwoMoves(); }, true},
+      {"a move after Save",
+       [&] {
+         Save(saved);
+         Play(6, 6, 6, 5);
+       },
+       true},
+      {"a move taken back after Save",
+       [&] {
+         PlayTwoMoves();
+         Save(saved);
+         ChooseMenu(kRun, "一手戻す(&B)");
+       },
+       true},
+      {"a move after Open",
+       [&] {
+         Open(saved);
+         Play(7, 6, 7, 5);
+       },
+       true},
+      {"moves, then a failed Open",
+       [&] {
+         PlayTwoMoves();
+         WriteAll(Path("bad.kqv"), "not a record");
+         Open(Path("bad.kqv"));
+       },
+       true},
+  };
+  for (const ExitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenWindow();
+    c.before();
+    EXPECT_TRUE(Exit(IDNO));
+    ASSERT_EQ(asked.size(), c.asks ? 1u : 0u);
+    if (!c.asks) continue;
+    EXPECT_EQ(asked[0].text, "棋譜を保存しますか？");
+    EXPECT_EQ(asked[0].caption, "終了の確認");
+    EXPECT_EQ(asked[0].flags, MB_YESNOCANCEL | MB_DEFBUTTON1);
+  }
+}
+
+TEST_F(ExitCommandTest, CancelKeepsTheGameAndTheCloseButtonAsksToo) {
+  PlayTwoMoves();
+  EXPECT_FALSE(Exit(IDCANCEL));
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  answer = IDCANCEL;
+  form->Window()->windowHandle()->close();  // the close button
+  QApplication::processEvents();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(form->Window()->isVisible());
+  answer = IDNO;
+  form->Window()->windowHandle()->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->Window()->isVisible());
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// Yes runs Save: the window closes only once the record is written.
+TEST_F(ExitCommandTest, YesClosesOnlyAfterTheGameIsSaved) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", false},               // the dialog cancelled
+      {"gone/game.kqv", false},  // the save failed
+      {"game.kqv", true},
+  };
+  PlayTwoMoves();
+  for (const auto& [name, closes] : cases) {
+    SCOPED_TRACE(name);
+    AnswerFileDialog(*name ? Path(name) : "");
+    EXPECT_EQ(Exit(IDYES), closes);
+    EXPECT_EQ(Game().MoveCount(), 2);
+  }
+  EXPECT_EQ(ReadAll(Path("game.kqv")), kTwoMoves);
+  EXPECT_EQ(Status(), "棋譜を保存しました");
 }
 
 }  // namespace

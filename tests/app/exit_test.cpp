@@ -1,5 +1,6 @@
-// Exit and the close box end the message loop. The application's main form is created here
-// as the program creates it.
+// Exit and the close box end the message loop, at once when nothing is unsaved and after the
+// question when something is. The application's main form is created here as the program
+// creates it.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "app_fixture.h"
 
@@ -39,21 +43,55 @@ QAction* ExitAction() {
   return nullptr;
 }
 
+// The main form as the program makes it; every box is recorded and answered No.
+class ExitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartApplication();
+    Application->CreateForm(&SgMainForm);
+    ASSERT_EQ(Application->MainForm(), SgMainForm);
+    Application->SetMessageBoxHook([this](const std::string& text, const std::string&, int) {
+      asked.push_back(text);
+      return IDNO;
+    });
+  }
+  void TearDown() override { Application->SetMessageBoxHook(nullptr); }
+
+  std::vector<std::string> asked;
+};
+
+// A move by two clicks on the board.
+void PlayAMove() {
+  QTest::mouseClick(SgMainForm->Ban->Widget(), Qt::LeftButton, Qt::NoModifier, SquarePoint(6, 6));
+  QTest::mouseClick(SgMainForm->Ban->Widget(), Qt::LeftButton, Qt::NoModifier, SquarePoint(6, 5));
+}
+
 // The loop shuts the application down when it ends, so each way out runs in a process of its
 // own (see CMakeLists.txt).
-TEST(ExitTest, ExitItemEndsTheLoop) {
-  StartApplication();
-  Application->CreateForm(&SgMainForm);
-  ASSERT_EQ(Application->MainForm(), SgMainForm);
+TEST_F(ExitTest, ExitItemEndsTheLoop) {
   QAction* exit = ExitAction();
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(RunUntilClosed([exit] { exit->trigger(); }));
+  EXPECT_TRUE(asked.empty());
 }
 
-TEST(ExitTest, CloseBoxEndsTheLoop) {
-  StartApplication();
-  Application->CreateForm(&SgMainForm);
+TEST_F(ExitTest, CloseBoxEndsTheLoop) {
   EXPECT_TRUE(RunUntilClosed([] { SgMainForm->Window()->close(); }));
+  EXPECT_TRUE(asked.empty());
+}
+
+// Answered No, the question lets the program end with the move unsaved.
+TEST_F(ExitTest, UnsavedExitAnsweredNoEndsTheLoop) {
+  QAction* exit = ExitAction();
+  ASSERT_NE(exit, nullptr);
+  int moves = -1;
+  EXPECT_TRUE(RunUntilClosed([exit, &moves] {
+    PlayAMove();
+    moves = SgMainForm->Game().MoveCount();
+    exit->trigger();
+  }));
+  EXPECT_EQ(moves, 1);
+  EXPECT_EQ(asked, std::vector<std::string>{"棋譜を保存しますか？"});
 }
 
 }  // namespace

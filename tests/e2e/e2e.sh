@@ -2,7 +2,8 @@
 # End-to-end test of the real program in a private X server: a move, a capture and a drop are
 # played with mouse clicks at the board's pixel positions, screenshots are checked for the
 # pieces and the highlight, a pipe and an empty file are chosen in File > Open (the window must
-# go on answering and keep the game), and the program is closed from its File menu.
+# go on answering and keep the game), and File > Exit asks about the unsaved game: Cancel keeps
+# it, Yes saves it through the Save dialog and the program ends.
 # Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
 # the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
 set -euo pipefail
@@ -162,23 +163,32 @@ dialog_window() {
   done
 }
 
-# File > Open, the path typed into the dialog's name box (which has the focus), then Return.
+# Waits until a dialog is open, or until none is; fails with MESSAGE otherwise.
+wait_dialog() {  # open|closed message
+  local now
+  for _ in $(seq 50); do
+    now=closed
+    [[ -n $(dialog_window) ]] && now=open
+    [[ $now == "$1" ]] && return
+    sleep 0.1
+  done
+  fail "$2"
+}
+
+# Types a path into a file dialog's name box (which has the focus), then Return.
+answer_file_dialog() {  # path
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  wait_dialog closed "the file dialog did not close on $1"
+  sleep 0.5
+}
+
+# File > Open with the path typed into the dialog.
 open_file() {
   file_menu
   xdotool key o
-  for _ in $(seq 50); do
-    [[ -n $(dialog_window) ]] && break
-    sleep 0.1
-  done
-  [[ -n $(dialog_window) ]] || fail "no file dialog after File > Open"
-  xdotool type --delay 10 "$1"
-  xdotool key Return
-  for _ in $(seq 50); do
-    [[ -z $(dialog_window) ]] && break
-    sleep 0.1
-  done
-  [[ -z $(dialog_window) ]] || fail "the file dialog did not close on $1"
-  sleep 0.5
+  wait_dialog open "no file dialog after File > Open"
+  answer_file_dialog "$1"
 }
 
 # A pipe without a writer must not hold the window: it still answers clicks afterwards.
@@ -202,7 +212,27 @@ shot
 [[ $(ink 6 6) -eq 0 ]] || fail "opening an empty file set the board up again"
 echo "e2e: opening an empty file kept the game"
 
-# Close from the File menu.
-exit_from_file_menu "$rezo_pid" $((win_x + 20)) $((win_y + cy / 2))
+# Exit with the game unsaved asks first. Escape (Cancel) keeps the window and the game; asked
+# again, Enter (Yes) saves through the Save dialog, given a name without an extension, and the
+# program ends once the record is written.
+choose_exit $((win_x + 20)) $((win_y + cy / 2))
+wait_dialog open "Exit with unsaved moves did not ask"
+xdotool key Escape
+wait_dialog closed "the question did not close on Escape"
+sleep 0.5
+kill -0 "$rezo_pid" 2>/dev/null || fail "rezo ended although Exit was cancelled"
+shot
+[[ $(ink 8 4) -gt 20 ]] || fail "cancelling Exit lost the game"
+echo "e2e: Exit asked about the unsaved game; Cancel kept it"
+choose_exit $((win_x + 20)) $((win_y + cy / 2))
+wait_dialog open "Exit with unsaved moves did not ask again"
+xdotool key Return
+sleep 0.5
+wait_dialog open "Yes did not open the Save dialog"
+xdotool type --delay 10 "$work/saved"
+xdotool key Return
+wait_for_exit "$rezo_pid"
 rezo_pid=
-echo "e2e: closed from the File menu with exit code 0"
+[[ $(head -c 2 "$work/saved.kqv" 2>/dev/null) == "# " ]] || fail "Yes did not save the game as saved.kqv"
+echo "e2e: Yes saved the game as saved.kqv and the program ended with exit code 0"
+

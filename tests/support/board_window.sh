@@ -16,13 +16,16 @@ board_window() {  # pid
   fail "no window titled REzo"
 }
 
-# Opens the File menu with a click on its title at screen position (X, Y), chooses Exit, and
-# waits for process PID to end with exit code 0.
-exit_from_file_menu() {  # pid x y
-  local status
-  xdotool mousemove --sync "$2" "$3" click 1
+# Opens the File menu with a click on its title at screen position (X, Y) and chooses Exit.
+choose_exit() {  # x y
+  xdotool mousemove --sync "$1" "$2" click 1
   sleep 0.5
   xdotool key x
+}
+
+# Waits for process PID to end with exit code 0.
+wait_for_exit() {  # pid
+  local status
   for _ in $(seq 100); do
     if ! kill -0 "$1" 2>/dev/null; then
       status=0
@@ -33,4 +36,11 @@ exit_from_file_menu() {  # pid x y
     sleep 0.1
   done
   fail "rezo did not end after File > Exit"
+}
+
+# Chooses Exit from the File menu, its title at screen position (X, Y), and waits for process
+# PID to end with exit code 0.
+exit_from_file_menu() {  # pid x y
+  choose_exit "$2" "$3"
+  wait_for_exit "$1"
 }

@@ -192,6 +192,50 @@ TEST_F(FormTest, ExitItemClosesTheForm) {
   EXPECT_FALSE(Window()->isVisible());
 }
 
+struct CloseQueryCase {
+  const char* name;
+  std::function<void(bool&)> query;
+  bool closes;
+};
+
+// Close and the close box both ask OnCloseQuery; a query that throws keeps the form open.
+TEST_F(FormTest, CloseQueryDecidesWhetherTheFormCloses) {
+  const CloseQueryCase cases[] = {
+      {"query allows", [](bool&) {}, true},
+      {"query refuses", [](bool& canClose) { canClose = false; }, false},
+      {"query throws", [](bool&) { throw Exception("disk on fire"); }, false},
+  };
+  std::vector<std::string> shown;
+  Application->SetMessageBoxHook([&](const std::string& text, const std::string&, int) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  for (const CloseQueryCase& c : cases) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (closeBox ? ", close box" : ", Close"));
+      int asked = 0;
+      form.OnCloseQuery = [&](TObject* sender, bool& canClose) {
+        EXPECT_EQ(sender, &form);
+        ++asked;
+        c.query(canClose);
+      };
+      form.Show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(Window()));
+      if (closeBox) {
+        Window()->windowHandle()->close();
+      } else {
+        form.Close();
+      }
+      QApplication::processEvents();
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(Window()->isVisible(), !c.closes);
+    }
+  }
+  Application->SetMessageBoxHook(nullptr);
+  form.OnCloseQuery = nullptr;
+  EXPECT_EQ(shown, std::vector<std::string>(2, "disk on fire"));
+}
+
 // Each window is deleted by its form; a widget's owner must not delete it a second time.
 TEST(FormLifetime, DestroyingAFormDeletesItsWindowAndWidgets) {
   auto form = std::make_unique<TForm>();
@@ -368,6 +412,12 @@ TEST(MessageBox, RealBoxAnswersByButton) {
       {"clicking No", MB_YESNO, [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, IDNO,
        2},
       {"OK box", MB_OK, key(Qt::Key_Return), IDOK, 1},
+      {"three buttons: Enter takes Yes", MB_YESNOCANCEL, key(Qt::Key_Return), IDYES, 3},
+      {"three buttons: clicking No", MB_YESNOCANCEL,
+       [](QMessageBox* b) { b->button(QMessageBox::No)->click(); }, IDNO, 3},
+      {"three buttons: Escape cancels", MB_YESNOCANCEL, key(Qt::Key_Escape), IDCANCEL, 3},
+      {"three buttons: closing cancels", MB_YESNOCANCEL, [](QMessageBox* b) { b->close(); },
+       IDCANCEL, 3},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,6 +555,31 @@ TEST_F(FileDialogTest, SaveTakesANewNameAsTypedWithoutASuffix) {
   save.SetFilter("QV形式|*.kqv");
   EXPECT_TRUE(Execute(&save, Choose(dir.path(), "record")));
   EXPECT_EQ(save.FileName(), Path("record").toStdString());
+  EXPECT_EQ(leftovers, 0);
+}
+
+// Only the file's own name counts: a dot in a folder's name is no extension.
+TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionToANameWithoutOne) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("a.b"));
+  const std::pair<QString, QString> cases[] = {
+      {"record", "record.kqv"},
+      {"record.txt", "record.txt"},
+      {"game.kqv", "game.kqv"},
+      {"a.b/record", "a.b/record.kqv"},
+  };
+  for (const auto& [typed, expected] : cases) {
+    SCOPED_TRACE(typed.toStdString());
+    TSaveDialog save;
+    save.SetFilter("QV形式|*.kqv");
+    save.SetDefaultExt("kqv");
+    EXPECT_TRUE(Execute(&save, Choose(dir.path(), typed)));
+    EXPECT_EQ(save.FileName(), Path(expected).toStdString());
+  }
+  TOpenDialog open;  // opening names a file that exists, as it is
+  open.SetDefaultExt("kqv");
+  ASSERT_TRUE(QFile(Path("record")).open(QIODevice::WriteOnly));
+  EXPECT_TRUE(Execute(&open, Choose(dir.path(), "record")));
+  EXPECT_EQ(open.FileName(), Path("record").toStdString());
   EXPECT_EQ(leftovers, 0);
 }
 
