@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and prints their medians over five repetitions; the
-# click benchmarks run once more at device pixel ratio 2. A benchmark that fails (a non-zero
+# click and click-to-frame benchmarks run once more at device pixel ratio 2. A benchmark that fails (a non-zero
 # exit, or an error it reports from inside a run) is shown with its whole output, and the script
 # then exits non-zero.
 set -euo pipefail
@@ -36,6 +36,8 @@ for b in build-bench/bench/bench_*; do
 done
 echo "== bench_app at QT_SCALE_FACTOR=2"
 run "bench_app at ratio 2" env QT_SCALE_FACTOR=2 build-bench/bench/bench_app --benchmark_filter=Click "$@"
+echo "== bench_click at QT_SCALE_FACTOR=2"
+run "bench_click at ratio 2" env QT_SCALE_FACTOR=2 build-bench/bench/bench_click "$@"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench: failed: ${failed[*]}" >&2

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -200,9 +201,12 @@ void TLabel::SetBounds(int left, int top, int width, int height) {
   FitCaption();
 }
 
+// The same caption again (a redraw sets it every time) lays nothing out anew.
 void TLabel::SetCaption(const std::string& text) {
   if (!Widget()) return;
-  AsLabel(Widget())->setText(QString::fromUtf8(text.c_str()));
+  const QString caption = QString::fromUtf8(text.c_str());
+  if (AsLabel(Widget())->text() == caption) return;
+  AsLabel(Widget())->setText(caption);
   FitCaption();
 }
 
@@ -248,17 +252,33 @@ QLabel* SimpleLabel(QWidget* bar) {
 
 }  // namespace
 
-TStatusBar::TStatusBar(TWinParent* parent) : TControl(MakeStatusBar(parent->ClientWidget())) {}
+struct TStatusBar::Shown {
+  std::string text;
+  bool queued = false;
+};
+
+TStatusBar::TStatusBar(TWinParent* parent)
+    : TControl(MakeStatusBar(parent->ClientWidget())), shown(std::make_shared<Shown>()) {}
 
 TStatusBar::~TStatusBar() = default;
 
-std::string TStatusBar::SimpleText() const {
-  QLabel* label = SimpleLabel(Widget());
-  return label ? label->text().toUtf8().toStdString() : std::string();
-}
+std::string TStatusBar::SimpleText() const { return shown->text; }
 
 void TStatusBar::SetSimpleText(const std::string& text) {
-  if (QLabel* label = SimpleLabel(Widget())) label->setText(QString::fromUtf8(text.c_str()));
+  QLabel* label = SimpleLabel(Widget());
+  if (!label) return;
+  shown->text = text;
+  if (shown->queued) return;
+  shown->queued = true;
+  // Queued on the label, so the call goes with it should the bar be destroyed first.
+  QMetaObject::invokeMethod(
+      label,
+      [label, state = shown] {
+        state->queued = false;
+        const QString text = QString::fromUtf8(state->text.c_str());
+        if (label->text() != text) label->setText(text);
+      },
+      Qt::QueuedConnection);
 }
 
 bool TStatusBar::SizeGrip() const { return Widget() && AsBar(Widget())->isSizeGripEnabled(); }

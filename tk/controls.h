@@ -122,7 +122,9 @@ class TLabel : public TControl {
   int designedHeight = 0;
 };
 
-// The status bar along the bottom of a form. In simple mode it shows one text.
+// The status bar along the bottom of a form. In simple mode it shows one text. The bar shows a new
+// text when the events of the moment have been handled, so a text that is set and replaced within
+// one event (a click clears it, the redraw it causes sets it again) lays out nothing in between.
 class TStatusBar : public TControl {
  public:
   explicit TStatusBar(TWinParent* parent);
@@ -136,7 +138,10 @@ class TStatusBar : public TControl {
   void SetSizeGrip(bool on);
 
  private:
+  struct Shown;
+
   bool simplePanel = true;
+  std::shared_ptr<Shown> shown;  // shared with the queued call that shows the text
 };
 
 // A raised panel without a caption; controls can be placed on it.

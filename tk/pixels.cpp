@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 bool Is32Bit(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
@@ -87,8 +88,15 @@ void CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const T
   const int j0 = std::max({0, -source.Top, -dest.Top});
   const int j1 =
       std::min({dest.Bottom - dest.Top, src.height() - source.Top, out.height - dest.Top});
+  // An RGB32 image holds 0xffRRGGBB already: its rows are copied as they are.
+  const bool opaque = src.format() == QImage::Format_RGB32;
   for (int j = j0; j < j1 && i0 < i1; ++j) {
-    CopyRow(out.bits + (dest.Top + j) * out.stride + dest.Left + i0,
-            in + (source.Top + j) * inStride + source.Left + i0, i1 - i0);
+    std::uint32_t* to = out.bits + (dest.Top + j) * out.stride + dest.Left + i0;
+    const std::uint32_t* from = in + (source.Top + j) * inStride + source.Left + i0;
+    if (opaque) {
+      std::memcpy(to, from, static_cast<std::size_t>(i1 - i0) * sizeof *to);
+    } else {
+      CopyRow(to, from, i1 - i0);
+    }
   }
 }
