@@ -92,8 +92,8 @@ class NullSink : public std::streambuf {
   std::size_t size = 0;
 };
 
-constexpr Format kFormats[] = {Format::Kif, Format::Kifu, Format::Csa, Format::Usi};
-const char* const kFormatNames[] = {"kif", "kifu", "csa", "usi"};
+constexpr Format kFormats[] = {Format::Kif,  Format::Kifu, Format::Ki2,
+                               Format::Ki2u, Format::Csa,  Format::Usi};
 
 void BM_Check(benchmark::State& state) {
   const int plies = static_cast<int>(state.range(0));
@@ -116,7 +116,7 @@ void BM_Export(benchmark::State& state) {
   const Format format = kFormats[state.range(0)];
   const int plies = static_cast<int>(state.range(1));
   const std::string& record = RecordOf(plies);
-  state.SetLabel(kFormatNames[state.range(0)]);
+  state.SetLabel(FormatName(format));
   SgBan ban;
   KqvReport report;
   std::vector<Sashite> te;
@@ -134,7 +134,7 @@ void BM_Import(benchmark::State& state) {
   const Format format = kFormats[state.range(0)];
   const int plies = static_cast<int>(state.range(1));
   const std::string& text = ExportOf(plies, format);
-  state.SetLabel(kFormatNames[state.range(0)]);
+  state.SetLabel(FormatName(format));
   SgBan ban;
   KifuError error;
   for (auto _ : state) {
@@ -145,8 +145,12 @@ void BM_Import(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Check)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Export)->ArgsProduct({{0, 1, 2, 3}, {10000, 1000000}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Import)->ArgsProduct({{0, 1, 2, 3}, {10000, 1000000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 1000000}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <new>
+#include <set>
 #include <sstream>
 
 #include "kifu/check.h"
@@ -31,17 +33,21 @@ constexpr char kHelp[] =
     "  check [--json] FILE...          replay each record as the board's Open does and list\n"
     "                                  every entry, what the replay skips and why, and where\n"
     "                                  the game first leaves standard shogi\n"
-    "  export [--to FORMAT] [-o OUT] FILE\n"
-    "                                  write the replayed game as kif (Shift_JIS), kifu\n"
-    "                                  (UTF-8), csa, usi or sfen (the final position)\n"
-    "  import [--from FORMAT] [-o OUT.kqv] FILE\n"
-    "                                  read a kif, kifu, csa or usi record from the even\n"
-    "                                  start into a .kqv record\n"
+    "  export [--to FORMAT] [-o OUT | -d DIR] FILE...\n"
+    "                                  write the replayed game as kif or ki2 (Shift_JIS),\n"
+    "                                  kifu or ki2u (UTF-8), csa, usi or sfen (the final\n"
+    "                                  position)\n"
+    "  import [--from FORMAT] [-o OUT.kqv | -d DIR] FILE...\n"
+    "                                  read a kif, kifu, ki2, ki2u, csa or usi record from\n"
+    "                                  the even start into a .kqv record\n"
     "A FILE '-' is standard input. Format names may be written in any case.\n"
     "\n"
     "Options:\n"
     "  -o, --output FILE  write there (atomically) instead of to standard output; never\n"
     "                     the input itself\n"
+    "  -d, --directory DIR\n"
+    "                     convert each FILE on its own into DIR, named as the FILE is with the\n"
+    "                     format's extension; the exit status is the worst of theirs\n"
     "  --partial          for a damaged input, write the plies before the damage (exit 1)\n"
     "  --help             show this help, or a command's after the command\n"
     "  --version          show the version\n"
@@ -62,30 +68,38 @@ constexpr char kCheckHelp[] =
     "error or a file that cannot be read.\n";
 
 constexpr char kExportHelp[] =
-    "Usage: rezo-kifu export [--to FORMAT] [--partial] [-o OUT] FILE\n"
+    "Usage: rezo-kifu export [--to FORMAT] [--partial] [-o OUT | -d DIR] FILE...\n"
     "Writes the replayed game of a .kqv record (skipped entries left out, and said on\n"
     "standard error) as FORMAT:\n"
     "  kif   KIF in Shift_JIS with CR LF        kifu  the same in UTF-8\n"
+    "  ki2   KI2 in Shift_JIS with CR LF        ki2u  the same in UTF-8\n"
     "  csa   CSA version 2.2                    usi   one line 'position startpos moves ...'\n"
     "  sfen  the final position\n"
     "Without --to the format comes from OUT's extension; a --to that disagrees is refused.\n"
     "A ply the format cannot express (a king drop in usi, a king in hand in sfen) is an error,\n"
-    "and nothing is written. A kif or csa export of a king captured or dropped is written,\n"
+    "and nothing is written. A kif, ki2 or csa export of a king captured or dropped is written,\n"
     "with a warning naming the first such ply: other programs may stop there.\n"
     "A record that does not read whole (empty, cut short, not a .kqv record) is an error too.\n"
     "  --partial         write the plies before the damage of such a record, and exit 1\n"
-    "  -o, --output OUT  write OUT atomically instead of standard output\n";
+    "  -o, --output OUT  write OUT atomically instead of standard output\n"
+    "  -d, --directory DIR\n"
+    "                    write each FILE's game into DIR as NAME.FORMAT (game.kqv gives\n"
+    "                    DIR/game.kif); --to is needed then\n";
 
 constexpr char kImportHelp[] =
-    "Usage: rezo-kifu import [--from FORMAT] [--partial] [-o OUT.kqv] FILE\n"
-    "Reads a kif or kifu (UTF-8 when it starts with a byte-order mark or is valid UTF-8,\n"
-    "Shift_JIS otherwise), csa or usi record from the even (平手) start, makes every ply on\n"
-    "the board and writes the game as a .kqv record. The format comes from the file's\n"
+    "Usage: rezo-kifu import [--from FORMAT] [--partial] [-o OUT.kqv | -d DIR] FILE...\n"
+    "Reads a kif, kifu, ki2 or ki2u (UTF-8 when it starts with a byte-order mark or is\n"
+    "valid UTF-8, Shift_JIS otherwise), csa or usi record from the even (平手) start, makes\n"
+    "every ply on the board and writes the game as a .kqv record. The format comes from the "
+    "file's\n"
     "extension unless --from names it. Comments, times, names and variations are ignored.\n"
     "The first ply that does not parse or that the board refuses is an error, and nothing is\n"
     "written.\n"
-    "  --partial             write the plies before that error, and exit 1\n"
-    "  -o, --output OUT.kqv  write OUT.kqv atomically instead of standard output\n";
+    "  --partial             write the plies before that error (an unpromoted knight on\n"
+    "                        file 1 or 9, which standard shogi allows and this board does\n"
+    "                        not, among them), and exit 1\n"
+    "  -o, --output OUT.kqv  write OUT.kqv atomically instead of standard output\n"
+    "  -d, --directory DIR   write each FILE's game into DIR as NAME.kqv\n";
 
 struct Options {
   std::string command;
@@ -95,6 +109,7 @@ struct Options {
   std::string to;
   std::string from;
   std::string output;
+  std::string dir;
   std::vector<std::string> files;
 };
 
@@ -150,6 +165,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       target = &o->from;
     } else if ((name == "-o" || name == "--output") && o->command != "check") {
       target = &o->output;
+    } else if ((name == "-d" || name == "--directory") && o->command != "check") {
+      target = &o->dir;
     } else {
       *message = "unknown option '" + a + "' for " + o->command;
       return false;
@@ -212,16 +229,60 @@ int Guarded(const std::string& file, std::ostream& err, Work work) {
 
 // Writes to standard output, or atomically to the named file. RunKifu reports a failing
 // standard output.
-int Emit(const Options& o, const std::string& data, std::ostream& out, std::ostream& err) {
-  if (o.output.empty() || o.output == "-") {
+int Emit(const std::string& output, const std::string& data, std::ostream& out, std::ostream& err) {
+  if (output.empty() || output == "-") {
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     out.flush();
     return out ? 0 : 1;
   }
   std::string why;
-  if (WriteFileAtomically(o.output, data, &why)) return 0;
-  Say(err, o.output, "cannot write: " + why);
+  if (WriteFileAtomically(output, data, &why)) return 0;
+  Say(err, output, "cannot write: " + why);
   return 1;
+}
+
+// The file in `dir` named as `input` is, with `extension` in place of its own.
+std::string OutputIn(const std::string& dir, const std::string& input,
+                     const std::string& extension) {
+  std::string name = input.substr(input.rfind('/') + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return dir + (dir.back() == '/' ? "" : "/") + name + extension;
+}
+
+// Converts one input to one output ("" for standard output); the exit status.
+using FileJob = std::function<int(const std::string& file, const std::string& output)>;
+
+// With -d DIR each input is converted on its own, into DIR under its own name with
+// `extension`, and the status is the worst of theirs; without it the one input goes to -o or
+// to standard output. Two inputs that would write one file, or an output that is an input,
+// are a usage error, and nothing is written.
+int RunEach(const Options& o, const std::string& extension, const FileJob& job, std::ostream& err) {
+  std::vector<std::string> outputs;
+  if (o.dir.empty()) {
+    if (o.files.size() != 1)
+      return Usage(err, o.command + " takes one FILE, or several with -d DIR");
+    outputs.push_back(o.output);
+  } else {
+    if (!o.output.empty())
+      return Usage(err, "-o names one output; -d DIR names them after the inputs");
+    if (o.files.empty()) return Usage(err, o.command + " needs at least one FILE");
+    std::set<std::string> seen;
+    for (const std::string& file : o.files) {
+      outputs.push_back(OutputIn(o.dir, file, extension));
+      if (!seen.insert(outputs.back()).second)
+        return Usage(err, "two inputs would both write " + outputs.back());
+    }
+  }
+  for (std::size_t i = 0; i < o.files.size(); ++i) {
+    if (IsInput(outputs[i], o.files[i])) return Usage(err, "'" + outputs[i] + "' is the input");
+  }
+  int status = 0;
+  for (std::size_t i = 0; i < o.files.size(); ++i) {
+    const std::string& file = o.files[i];
+    status = std::max(status, Guarded(file, err, [&] { return job(file, outputs[i]); }));
+  }
+  return status;
 }
 
 // The report of one file, text or one JSON object, in `shown`; returns the file's status.
@@ -284,13 +345,13 @@ std::vector<int> PlyLines(const KqvReport& report) {
 // The format of an export: --to, else the output name's extension; a pair that disagrees is
 // refused rather than writing one format under another's name.
 bool ExportFormat(const Options& o, Format* format, std::string* message) {
-  Format named;
+  Format named = Format::Kif;
   const bool byName = !o.output.empty() && FormatByExtension(o.output, &named);
   if (o.to.empty()) {
     *format = named;
     if (!byName)
       *message =
-          "export needs --to FORMAT (kif, kifu, csa, usi or sfen) or an output name "
+          "export needs --to FORMAT (kif, kifu, ki2, ki2u, csa, usi or sfen) or an output name "
           "that ends in one";
     return byName;
   }
@@ -305,10 +366,11 @@ bool ExportFormat(const Options& o, Format* format, std::string* message) {
   return true;
 }
 
-// Other programs stop reading a KIF or CSA record at a king captured or dropped.
+// Other programs stop reading a KIF, KI2 or CSA record at a king captured or dropped (USI and
+// SFEN refuse what they cannot say).
 void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
                        const std::vector<int>& lines, const std::string& file, std::ostream& err) {
-  if (format != Format::Kif && format != Format::Kifu && format != Format::Csa) return;
+  if (format == Format::Usi || format == Format::Sfen) return;
   for (std::size_t i = 0; i < plies.size(); ++i) {
     const DepartureKind kind = KingDeparture(plies[i]);
     if (kind == DepartureKind::None) continue;
@@ -319,9 +381,8 @@ void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
   }
 }
 
-int ExportFile(const Options& o, Format format, std::istream& in, std::ostream& out,
-               std::ostream& err) {
-  const std::string& file = o.files[0];
+int ExportFile(const Options& o, Format format, const std::string& file, const std::string& output,
+               std::istream& in, std::ostream& out, std::ostream& err) {
   std::string bytes;
   if (!ReadInput(file, in, &bytes, err)) return 2;
   SgBan ban;
@@ -350,7 +411,7 @@ int ExportFile(const Options& o, Format format, std::istream& in, std::ostream& 
     return 1;
   }
   WarnKingDeparture(format, plies, lines, file, err);
-  const int written = Emit(o, data, out, err);
+  const int written = Emit(output, data, out, err);
   return whole ? written : 1;
 }
 
@@ -358,14 +419,21 @@ int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   Format format;
   std::string message;
   if (!ExportFormat(o, &format, &message)) return Usage(err, message);
-  if (o.files.size() != 1) return Usage(err, "export takes one FILE");
-  if (IsInput(o.output, o.files[0])) return Usage(err, "'" + o.output + "' is the input");
-  return Guarded(o.files[0], err, [&] { return ExportFile(o, format, in, out, err); });
+  const auto job = [&](const std::string& file, const std::string& output) {
+    return ExportFile(o, format, file, output, in, out, err);
+  };
+  return RunEach(o, std::string(".") + FormatName(format), job, err);
 }
 
-int ImportFile(const Options& o, Format format, std::istream& in, std::ostream& out,
-               std::ostream& err) {
-  const std::string& file = o.files[0];
+int ImportFile(const Options& o, const std::string& file, const std::string& output,
+               std::istream& in, std::ostream& out, std::ostream& err) {
+  Format format;
+  if (!o.from.empty()) {
+    if (!FormatByName(o.from, &format) || format == Format::Sfen)
+      return Usage(err, "unknown format '" + o.from + "' (kif, kifu, ki2, ki2u, csa or usi)");
+  } else if (!FormatByExtension(file, &format) || format == Format::Sfen) {
+    return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
+  }
   std::string bytes;
   if (!ReadInput(file, in, &bytes, err)) return 2;
   SgBan ban;
@@ -381,22 +449,15 @@ int ImportFile(const Options& o, Format format, std::istream& in, std::ostream& 
   }
   std::ostringstream record;
   ban.Save(record);
-  const int written = Emit(o, record.str(), out, err);
+  const int written = Emit(output, record.str(), out, err);
   return imported ? written : 1;
 }
 
 int RunImport(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-  if (o.files.size() != 1) return Usage(err, "import takes one FILE");
-  const std::string& file = o.files[0];
-  Format format;
-  if (!o.from.empty()) {
-    if (!FormatByName(o.from, &format) || format == Format::Sfen)
-      return Usage(err, "unknown format '" + o.from + "' (kif, kifu, csa or usi)");
-  } else if (!FormatByExtension(file, &format) || format == Format::Sfen) {
-    return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
-  }
-  if (IsInput(o.output, file)) return Usage(err, "'" + o.output + "' is the input");
-  return Guarded(file, err, [&] { return ImportFile(o, format, in, out, err); });
+  const auto job = [&](const std::string& file, const std::string& output) {
+    return ImportFile(o, file, output, in, out, err);
+  };
+  return RunEach(o, ".kqv", job, err);
 }
 
 int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,

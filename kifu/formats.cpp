@@ -9,11 +9,9 @@ struct NamedFormat {
   Format format;
 };
 
-constexpr NamedFormat kFormats[] = {{"kif", Format::Kif},
-                                    {"kifu", Format::Kifu},
-                                    {"csa", Format::Csa},
-                                    {"usi", Format::Usi},
-                                    {"sfen", Format::Sfen}};
+constexpr NamedFormat kFormats[] = {
+    {"kif", Format::Kif},   {"kifu", Format::Kifu}, {"csa", Format::Csa},  {"usi", Format::Usi},
+    {"sfen", Format::Sfen}, {"ki2", Format::Ki2},   {"ki2u", Format::Ki2u}};
 
 }  // namespace
 
@@ -50,6 +48,10 @@ bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, 
       return WriteKif(plies, true, out, error);
     case Format::Kifu:
       return WriteKif(plies, false, out, error);
+    case Format::Ki2:
+      return WriteKi2(plies, true, out, error);
+    case Format::Ki2u:
+      return WriteKi2(plies, false, out, error);
     case Format::Csa:
       WriteCsa(plies, out);
       return true;
@@ -66,6 +68,9 @@ bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* erro
     case Format::Kif:
     case Format::Kifu:
       return ReadKif(bytes, ban, error);
+    case Format::Ki2:
+    case Format::Ki2u:
+      return ReadKi2(bytes, ban, error);
     case Format::Csa:
       return ReadCsa(bytes, ban, error);
     case Format::Usi:

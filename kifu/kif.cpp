@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
-#include "kifu/encoding.h"
 #include "kifu/formats.h"
+#include "kifu/kif_header.h"
 #include "kifu/lines.h"
 #include "kifu/notation.h"
 
@@ -35,86 +34,10 @@ bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out
     text += KifMoveText(te);
     text += "\r\n";
   }
-  if (!shiftJis) {
-    *out = std::move(text);
-    return true;
-  }
-  std::size_t bad = 0;
-  if (Utf8ToCp932(text, out, &bad)) return true;
-  out->clear();
-  error->reason = "a character with no Shift_JIS form";  // never for the texts above
-  return false;
+  return EncodeKifText(std::move(text), shiftJis, out, error);
 }
 
 namespace {
-
-// A cursor over one UTF-8 line. Literals are views, so matching one is a length test and a
-// short memcmp.
-class Cursor {
- public:
-  explicit Cursor(std::string_view text) : rest(text) {}
-  bool LooksAt(std::string_view literal) const { return rest.substr(0, literal.size()) == literal; }
-  bool Eat(std::string_view literal) {
-    if (!LooksAt(literal)) return false;
-    rest.remove_prefix(literal.size());
-    return true;
-  }
-  // The index of the first of `choices` found here, or -1; it is eaten.
-  template <std::size_t N>
-  int EatOneOf(const std::string_view (&choices)[N]) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (Eat(choices[i])) return static_cast<int>(i);
-    }
-    return -1;
-  }
-  void SkipBlanks() {
-    while (Eat(" ") || Eat("\t") || Eat("　")) {
-    }
-  }
-  bool AtEnd() const { return rest.empty(); }
-  char Peek() const { return AtEnd() ? '\0' : rest[0]; }
-  void Skip() { rest.remove_prefix(1); }
-
- private:
-  std::string_view rest;
-};
-
-constexpr std::string_view kWideDigits[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-constexpr std::string_view kKanjiDigits[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
-
-// A digit 1..9 as an index 0..8, in any of the forms records use; -1 when none is here.
-int EatDigit(Cursor* c, bool kanji) {
-  if (c->Peek() >= '1' && c->Peek() <= '9') {
-    const int d = c->Peek() - '1';
-    c->Skip();
-    return d;
-  }
-  int d = c->EatOneOf(kWideDigits);
-  if (d < 0 && kanji) d = c->EatOneOf(kKanjiDigits);
-  return d;
-}
-
-struct KomaName {
-  std::string_view text;
-  KomaKind kind;
-  bool promoted;
-};
-
-// Two-kanji names first, so that "成銀" is not read as a promotion mark.
-constexpr KomaName kKomaNames[] = {
-    {"成銀", GI, true}, {"成桂", KE, true}, {"成香", KY, true}, {"玉", OU, false},
-    {"王", OU, false},  {"飛", HI, false},  {"龍", HI, true},   {"竜", HI, true},
-    {"角", KA, false},  {"馬", KA, true},   {"金", KI, false},  {"銀", GI, false},
-    {"全", GI, true},   {"桂", KE, false},  {"圭", KE, true},   {"香", KY, false},
-    {"杏", KY, true},   {"歩", FU, false},  {"と", FU, true},
-};
-
-const KomaName* EatKomaName(Cursor* c) {
-  for (const KomaName& name : kKomaNames) {
-    if (c->Eat(name.text)) return &name;
-  }
-  return nullptr;
-}
 
 // Whether the text after the ply number starts a ply: a square in any of the digit forms
 // records use (a zero included, to be refused), or 同. Anything else ends the game, as 投了 does:
@@ -126,25 +49,6 @@ bool StartsPly(const Cursor& c) {
   }
   Cursor probe = c;
   return EatDigit(&probe, true) >= 0;
-}
-
-// What the header and diagram lines say about the start position.
-const char* StartRefusal(std::string_view line) {
-  const std::size_t colon = line.find("：");
-  if (colon != std::string_view::npos) {
-    const std::string_view key = Trim(line.substr(0, colon));
-    const std::string_view value = Trim(line.substr(colon + std::strlen("：")));
-    if (key == "手合割" && value != "平手")
-      return "a handicap start; only the even (平手) start is read";
-    if (key.find("持駒") != std::string_view::npos || key.find("持ち駒") != std::string_view::npos)
-      return "a position diagram; only the even (平手) start is read";
-    return nullptr;
-  }
-  if (StartsWith(line, "|") || StartsWith(line, "+") ||
-      line.find("９ ８") != std::string_view::npos || Trim(line) == "先手番" ||
-      Trim(line) == "後手番" || Trim(line) == "上手番" || Trim(line) == "下手番")
-    return "a position diagram; only the even (平手) start is read";
-  return nullptr;
 }
 
 // Ply numbers above this are read as one past it, so that no number of digits overflows.
@@ -219,25 +123,6 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
   return PlayRead(ban, from, to, promote, name->kind, lastTo, line, error);
 }
 
-// The text as UTF-8: a byte-order mark or valid UTF-8 says UTF-8, else it is Shift_JIS. When
-// it is neither, the stray byte is where the encoding the file mostly holds stops, which is
-// the farther of the two.
-bool DecodeKif(const std::string& bytes, std::string* text, KifuError* error) {
-  const bool bom = StartsWith(bytes, kBom);
-  *text = bom ? bytes.substr(kBom.size()) : bytes;
-  const std::size_t utf8Bad = Utf8ErrorOffset(*text);
-  if (utf8Bad == std::string::npos) return true;
-  std::size_t at = utf8Bad + (bom ? kBom.size() : 0);
-  std::size_t sjisBad = 0;
-  if (!bom) {
-    if (Cp932ToUtf8(bytes, text, &sjisBad)) return true;
-    at = std::max(at, sjisBad);
-  }
-  error->line = LineAt(bytes, at);
-  error->reason = "neither UTF-8 nor Shift_JIS (code page 932) text";
-  return false;
-}
-
 // Whether a line other than a comment holds what looks like a ply with its origin or a drop:
 // "７六歩(77)", "４五角打".
 bool LooksLikePly(std::string_view text) {
@@ -251,37 +136,27 @@ bool LooksLikePly(std::string_view text) {
   return false;
 }
 
+// A ply line starts with its number.
+bool HoldsPly(std::string_view line) {
+  Cursor c(line);
+  return EatPlyNumber(&c) >= 0;
+}
+
+bool ReadKifLine(const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended, KifuError* error) {
+  Cursor c(line.text);
+  const long number = EatPlyNumber(&c);
+  const long expected = ban->MoveCount() + 1;
+  if (number != expected)
+    return Refuse(line,
+                  (number > kPlyNumberLimit ? "a ply number over " + std::to_string(kPlyNumberLimit)
+                                            : "ply number " + std::to_string(number)) +
+                      " where " + std::to_string(expected) + " was expected",
+                  error);
+  return ReadPly(&c, line, ban, lastTo, ended, error);
+}
+
 }  // namespace
 
 bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
-  ban->Clear();
-  ban->Init();
-  std::string text;
-  if (!RejectNul(bytes, error) || !DecodeKif(bytes, &text, error)) return false;
-  SquareIndex lastTo = kInHand;
-  bool ended = false;
-  LineReader lines(text);
-  for (Line line; lines.Next(&line);) {
-    const std::string_view s = line.text;
-    if (s.empty() || s[0] == '#' || s[0] == '*' || s[0] == '&' || StartsWith(s, "手数")) continue;
-    if (StartsWith(s, "変化") || StartsWith(s, "まで")) break;
-    Cursor c(s);
-    const long number = EatPlyNumber(&c);
-    if (number < 0) {
-      if (const char* refusal = StartRefusal(s)) return Refuse(line, refusal, error);
-      if (s.find("：") != std::string_view::npos || Trim(s).empty()) continue;
-      return Refuse(line, "neither a ply nor a header nor a comment", error);
-    }
-    const long expected = ban->MoveCount() + 1;
-    if (number != expected)
-      return Refuse(
-          line,
-          (number > kPlyNumberLimit ? "a ply number over " + std::to_string(kPlyNumberLimit)
-                                    : "ply number " + std::to_string(number)) +
-              " where " + std::to_string(expected) + " was expected",
-          error);
-    if (!ReadPly(&c, line, ban, &lastTo, &ended, error)) return false;
-    if (ended) break;
-  }
-  return ended || ban->MoveCount() > 0 || RefuseUnreadPlies(text, LooksLikePly, error);
+  return ReadKifFamily(bytes, {HoldsPly, ReadKifLine, LooksLikePly}, ban, error);
 }

@@ -15,6 +15,38 @@ struct Line {
   std::string_view text;  // without the line end (LF, CR LF, or a lone CR), into the text split
 };
 
+// A cursor over one UTF-8 line. Literals are views, so matching one is a length test and a
+// short memcmp.
+class Cursor {
+ public:
+  explicit Cursor(std::string_view text) : rest(text) {}
+  bool LooksAt(std::string_view literal) const { return rest.substr(0, literal.size()) == literal; }
+  bool Eat(std::string_view literal) {
+    if (!LooksAt(literal)) return false;
+    rest.remove_prefix(literal.size());
+    return true;
+  }
+  // The index of the first of `choices` found here, or -1; it is eaten.
+  template <std::size_t N>
+  int EatOneOf(const std::string_view (&choices)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (Eat(choices[i])) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  void SkipBlanks() {
+    while (Eat(" ") || Eat("\t") || Eat("　")) {
+    }
+  }
+  bool AtEnd() const { return rest.empty(); }
+  char Peek() const { return AtEnd() ? '\0' : rest[0]; }
+  void Skip() { rest.remove_prefix(1); }
+  std::string_view Rest() const { return rest; }
+
+ private:
+  std::string_view rest;
+};
+
 // Hands out the lines of a text one at a time, as views into it; the text must outlive them.
 class LineReader {
  public:

@@ -2,11 +2,20 @@
 
 namespace {
 
-const char* const kFileKanji[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-const char* const kRankKanji[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+constexpr std::string_view kWideDigits[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
+constexpr std::string_view kKanjiDigits[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 const char* const kKifNames[kKomaKindCount] = {"玉", "飛", "角", "金", "銀", "桂", "香", "歩"};
 const char* const kKifNariNames[kKomaKindCount] = {"玉",   "龍",   "馬",   "金",
                                                    "成銀", "成桂", "成香", "と"};
+
+// Two-kanji names first, so that "成銀" is not read as a promotion mark.
+constexpr KomaName kReadNames[] = {
+    {"成銀", GI, true}, {"成桂", KE, true}, {"成香", KY, true}, {"玉", OU, false},
+    {"王", OU, false},  {"飛", HI, false},  {"龍", HI, true},   {"竜", HI, true},
+    {"角", KA, false},  {"馬", KA, true},   {"金", KI, false},  {"銀", GI, false},
+    {"全", GI, true},   {"桂", KE, false},  {"圭", KE, true},   {"香", KY, false},
+    {"杏", KY, true},   {"歩", FU, false},  {"と", FU, true},
+};
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
 
@@ -16,8 +25,8 @@ std::string MoveText(const Sashite& te, bool markDecline) {
   if (te.dou) {
     text += "同　";
   } else {
-    text += kFileKanji[FileOf(te.to)];
-    text += kRankKanji[RankOf(te.to)];
+    text += kWideDigits[FileOf(te.to)];
+    text += kKanjiDigits[RankOf(te.to)];
   }
   if (te.known) text += KifKomaName(te.kind, te.promoted);
   if (te.IsDrop()) return text + "打";
@@ -35,8 +44,8 @@ std::string MoveText(const Sashite& te, bool markDecline) {
 
 }  // namespace
 
-const char* FileKanji(int x) { return kFileKanji[x]; }
-const char* RankKanji(int y) { return kRankKanji[y]; }
+const char* FileKanji(int x) { return kWideDigits[x].data(); }
+const char* RankKanji(int y) { return kKanjiDigits[y].data(); }
 
 const char* KifKomaName(KomaKind kind, bool promoted) {
   return promoted && CanPromoteKind(kind) ? kKifNariNames[kind] : kKifNames[kind];
@@ -46,4 +55,22 @@ std::string KifMoveText(const Sashite& te) { return MoveText(te, false); }
 
 std::string MarkedMoveText(const Sashite& te) {
   return (te.side == Sente ? "▲" : "△") + MoveText(te, true);
+}
+
+int EatDigit(Cursor* c, bool kanji) {
+  if (c->Peek() >= '1' && c->Peek() <= '9') {
+    const int d = c->Peek() - '1';
+    c->Skip();
+    return d;
+  }
+  int d = c->EatOneOf(kWideDigits);
+  if (d < 0 && kanji) d = c->EatOneOf(kKanjiDigits);
+  return d;
+}
+
+const KomaName* EatKomaName(Cursor* c) {
+  for (const KomaName& name : kReadNames) {
+    if (c->Eat(name.text)) return &name;
+  }
+  return nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kifu/lines.h"
 #include "kifu/sashite.h"
 #include "rules/koma.h"
 #include "rules/square.h"
@@ -25,3 +26,16 @@ std::string KifMoveText(const Sashite& te);
 // The same with the mover's mark and a declined promotion said, as players read it:
 // "▲７六歩(77)", "△同　銀(31)", "▲２二角不成(88)".
 std::string MarkedMoveText(const Sashite& te);
+
+// Reading the same notation. A digit 1..9 as an index 0..8: an ASCII or full-width digit, or
+// with `kanji` also a kanji numeral; -1, with nothing eaten, when none is here.
+int EatDigit(Cursor* c, bool kanji);
+
+// A piece name as records write it, the variants included ("王", "竜", "全"...).
+struct KomaName {
+  std::string_view text;
+  KomaKind kind;
+  bool promoted;
+};
+// The name here, eaten; null when there is none.
+const KomaName* EatKomaName(Cursor* c);

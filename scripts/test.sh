@@ -9,7 +9,7 @@ scripts/setup.sh
 jobs=${REZO_JOBS:-$(nproc)}  # REZO_JOBS caps the parallel jobs on a shared machine
 
 # Each fuzz target fuzz_NAME starts from a copy of fuzz/corpus/NAME.
-fuzz_targets=(fuzz_record fuzz_replay fuzz_kif fuzz_csa fuzz_usi fuzz_check)
+fuzz_targets=(fuzz_record fuzz_replay fuzz_kif fuzz_ki2 fuzz_csa fuzz_usi fuzz_check)
 
 CXX=clang++ cmake -S . -B build-fuzz -DREZO_WERROR=ON -DREZO_FUZZ=ON -DREZO_GUI=OFF \
   -DREZO_BENCH=OFF -DREZO_TESTS=OFF >/dev/null

@@ -77,7 +77,7 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
       {"check"},
       {"check", "--to", "kif", "a.kqv"},
       {"export", "a.kqv"},
-      {"export", "--to", "ki2", "a.kqv"},
+      {"export", "--to", "ki3", "a.kqv"},
       {"export", "--to"},
       {"import", "game.txt"},
       {"import", "--from", "sfen", "a.sfen"},
@@ -334,6 +334,61 @@ TEST_F(Cli, StandardInputFormatNamesInAnyCaseAndSingularCounts) {
   EXPECT_NE(cut.out.find("\"text\":\"1 entry: 1 replayed"), std::string::npos) << cut.out;
   EXPECT_NE(Kifu({"check", "-"}, "# \r\n2\r\n6 6 6 5 0\r\n").out.find("announced, 1 entry read"),
             std::string::npos);
+}
+
+// This board refuses an unpromoted knight on file 1 or 9; --partial keeps the game up to it.
+TEST_F(Cli, ImportPartialWritesThePliesBeforeTheFirstRefusedOne) {
+  const std::string in =
+      Write("knight.kifu",
+            "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n   3 ２六歩(27)\r\n"
+            "   4 ３三桂(21)\r\n   5 ２五歩(26)\r\n   6 同　桂(33)\r\n"
+            "   7 同　飛(28)\r\n   8 ４二銀(31)\r\n   9 ９六桂打\r\n");
+  const std::string out = dir + "/knight.kqv";
+  EXPECT_EQ(Kifu({"import", "-o", out, in}).status, 1);
+  EXPECT_FALSE(Exists(out));
+  const Outcome r = Kifu({"import", "--partial", "-o", out, in});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rezo-kifu: " + in +
+                       ":10: ply 9: refused: on this board an unpromoted knight may not stand on "
+                       "file 1 or 9: \"   9 ９六桂打\"; the plies before it are written\n");
+  EXPECT_EQ(Read(out).substr(0, 5), "# \r\n8");
+}
+
+TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
+  const std::string a = Write("a.kqv", kWorked);
+  const std::string king =
+      Write("king.kqv",
+            "# \r\n7\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 2 2 0\r\n7 1 6 1 0\r\n2 2 4 0 0\r\n"
+            "6 1 7 1 0\r\n9 0 4 4 0\r\n");
+  const std::string c = Write("c.game.kqv", kWorked);
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/out"));
+  const Outcome r = Kifu({"export", "--to", "usi", "-d", dir + "/out", a, king, c});
+  EXPECT_EQ(r.status, 1);  // the worst of the three: the king drop has no USI form
+  EXPECT_EQ(r.err,
+            "rezo-kifu: " + king + ":9: ply 7: a king drop has no USI form; nothing written\n");
+  const std::string usi = "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n";
+  EXPECT_EQ(Read(dir + "/out/a.usi"), usi);
+  EXPECT_EQ(Read(dir + "/out/c.game.usi"), usi);
+  EXPECT_FALSE(Exists(dir + "/out/king.usi"));
+
+  const std::string kif = Write("w.kif",
+                                "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n"
+                                "   3 ２二角成(88)\r\n   4 同　銀(31)\r\n   5 ４五角打\r\n");
+  const std::string csa =
+      Write("x.csa", "V2.2\nPI\n+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n");
+  EXPECT_EQ(Kifu({"import", "-d", dir + "/out/", kif, csa}).status, 0);
+  EXPECT_EQ(Read(dir + "/out/w.kqv"), kWorked);
+  EXPECT_EQ(Read(dir + "/out/x.kqv"), kWorked);
+
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/sub"));
+  const std::string twin = Write("sub/a.kqv", kWorked);
+  const std::vector<std::vector<std::string>> usage = {
+      {"export", "--to", "usi", a, c},
+      {"export", "--to", "usi", "-d", dir + "/out", "-o", dir + "/o.usi", a},
+      {"export", "--to", "csa", "-d", dir + "/out", a, twin},
+  };
+  for (const auto& args : usage) EXPECT_EQ(Kifu(args).status, 2) << args.back();
+  EXPECT_FALSE(Exists(dir + "/out/a.csa"));  // nothing written before the clash was seen
 }
 
 }  // namespace

@@ -89,7 +89,9 @@ TEST(Formats, NamesAndExtensions) {
   ASSERT_TRUE(FormatByExtension("a.csa", &f));
   EXPECT_EQ(f, Format::Csa);
   EXPECT_FALSE(FormatByExtension("dir.kif/game", &f));
-  EXPECT_FALSE(FormatByName("ki2", &f));
+  ASSERT_TRUE(FormatByExtension("a.KI2U", &f));
+  EXPECT_EQ(f, Format::Ki2u);
+  EXPECT_FALSE(FormatByName("ki3", &f));
 }
 
 TEST(Sfen, EvenStartIsRecognised) {

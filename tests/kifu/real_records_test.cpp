@@ -45,6 +45,26 @@ const std::string kDojoHead =
     "1   ７六歩(77)   ( 0:3/)\r\n2   ３四歩(33)   ( 0:2/)\r\n3   ２二角成(88)   ( 0:1/)\r\n"
     "4   同　銀(31)   ( 0:4/)\r\n5   ４五角打   ( 0:6/)\r\n";
 
+// The even start as Kifu for Windows draws it when asked for the board.
+std::string EvenDiagram(const std::string& gotesKing, const std::string& rank7) {
+  return "後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n+---------------------------+\r\n"
+         "|v香v桂v銀v金v" +
+         gotesKing +
+         "v金v銀v桂v香|一\r\n| ・v飛 ・ ・ ・ ・ ・v角 ・|二\r\n"
+         "|v歩v歩v歩v歩v歩v歩v歩v歩v歩|三\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\r\n"
+         "| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\r\n" +
+         rank7 +
+         "\r\n| ・ 角 ・ ・ ・ ・ ・ 飛 ・|八\r\n| 香 桂 銀 金 玉 金 銀 桂 香|九\r\n"
+         "+---------------------------+\r\n先手の持駒：なし\r\n";
+}
+
+const std::string kRank7 = "| 歩 歩 歩 歩 歩 歩 歩 歩 歩|七";
+
+std::string WithDiagram(const std::string& diagram) {
+  const std::size_t at = kKifuForWindows.find("先手：");
+  return kKifuForWindows.substr(0, at) + diagram + kKifuForWindows.substr(at);
+}
+
 std::string Ending(const std::string& word) { return "   6 " + word + "   ( 0:0/)\r\n"; }
 
 // The even start as a professional game's CSA record gives it: the nine rows, then the two
@@ -80,6 +100,9 @@ struct Accepted {
 TEST(RealRecords, ReadAsTheirWritersMeantThem) {
   const Accepted cases[] = {
       {"Kifu for Windows in Shift_JIS", Format::Kif, Sjis(kKifuForWindows)},
+      {"the even start drawn as a diagram", Format::Kifu, WithDiagram(EvenDiagram("玉", kRank7))},
+      {"the diagram with Gote's king as 王", Format::Kif,
+       Sjis(WithDiagram(EvenDiagram("王", kRank7)))},
       {"81Dojo's Time-up", Format::Kifu, kDojoHead + Ending("Time-up")},
       {"時間切れ", Format::Kifu, kDojoHead + Ending("時間切れ")},
       {"トライ", Format::Kifu, kDojoHead + Ending("トライ")},
@@ -137,6 +160,12 @@ TEST(RealRecords, RefusalsNameTheRealCause) {
        10, 9, knightRule.c_str()},
       {"a knight move to file 1", Format::Csa, kKnightOut + "+6978KI\n-2517KE\n", 11, 8,
        knightRule.c_str()},
+      {"a diagram of another position", Format::Kifu,
+       WithDiagram(EvenDiagram("玉", "| 歩 歩 ・ 歩 歩 歩 歩 歩 歩|七")), 14, 0,
+       "a position diagram other than the even start"},
+      {"a diagram without its hands", Format::Kifu,
+       WithDiagram(EvenDiagram("玉", kRank7).substr(std::string("後手の持駒：なし\r\n").size())), 5,
+       0, "a position diagram without its nine rows and both hands"},
       {"a stray byte late in a UTF-8 file", Format::Kifu, MixedUtf8(), 23, 0,
        "neither UTF-8 nor Shift_JIS"},
       {"a stray UTF-8 character in a Shift_JIS file", Format::Kif, MixedSjis(), 17, 0,

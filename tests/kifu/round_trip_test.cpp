@@ -42,7 +42,8 @@ TEST(RoundTrip, RandomGamesThroughEveryFormatGiveTheSameRecord) {
     }
     seen.kingDrop |= kingDrop;
     for (MoveKoma* m : game.History()) seen.capture |= m->Captured() != nullptr;
-    for (Format format : {Format::Kif, Format::Kifu, Format::Csa, Format::Usi}) {
+    for (Format format :
+         {Format::Kif, Format::Kifu, Format::Ki2, Format::Ki2u, Format::Csa, Format::Usi}) {
       std::string exported;
       KifuError error;
       const bool written = Export(format, plies, replayed, &exported, &error);
