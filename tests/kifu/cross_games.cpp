@@ -1,5 +1,5 @@
 // Writes random games that stay within standard shogi, each exported to every format, for the
-// cross-check with an independent record library: DIR/game_N.{kif,kifu,csa,usi,sfen}.
+// cross-check with independent record libraries: DIR/game_N.{kif,kifu,ki2,ki2u,csa,usi,sfen}.
 // Usage: kifu_cross_games DIR COUNT
 
 #include <algorithm>
@@ -73,11 +73,10 @@ int main(int argc, char** argv) {
     std::vector<Sashite> te;
     ReplayKqv(record.str(), &replayed, &report, &te, false);
     const std::string base = dir + "/game_" + std::to_string(n);
-    const std::pair<Format, const char*> formats[] = {{Format::Kif, ".kif"},
-                                                      {Format::Kifu, ".kifu"},
-                                                      {Format::Csa, ".csa"},
-                                                      {Format::Usi, ".usi"},
-                                                      {Format::Sfen, ".sfen"}};
+    const std::pair<Format, const char*> formats[] = {
+        {Format::Kif, ".kif"},   {Format::Kifu, ".kifu"}, {Format::Ki2, ".ki2"},
+        {Format::Ki2u, ".ki2u"}, {Format::Csa, ".csa"},   {Format::Usi, ".usi"},
+        {Format::Sfen, ".sfen"}};
     for (const auto& [format, ext] : formats) {
       std::string data;
       KifuError error;
