@@ -84,6 +84,14 @@ TEST(Ki2, ReadsRecordsAsWritersWriteThem) {
       {"Kifu for Windows in Shift_JIS", Sjis(kKakinoki)},
       {"marks of another font, no blanks, 同 without a space",
        "手合割：平手\n☗７六歩☖３四歩☗２二角成☖同銀☗４五角\n"},
+      {"the even start drawn as a diagram",
+       "後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n+---------------------------+\r\n"
+       "|v香v桂v銀v金v玉v金v銀v桂v香|一\r\n| ・v飛 ・ ・ ・ ・ ・v角 ・|二\r\n"
+       "|v歩v歩v歩v歩v歩v歩v歩v歩v歩|三\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|四\r\n"
+       "| ・ ・ ・ ・ ・ ・ ・ ・ ・|五\r\n| ・ ・ ・ ・ ・ ・ ・ ・ ・|六\r\n"
+       "| 歩 歩 歩 歩 歩 歩 歩 歩 歩|七\r\n| ・ 角 ・ ・ ・ ・ ・ 飛 ・|八\r\n"
+       "| 香 桂 銀 金 玉 金 銀 桂 香|九\r\n+---------------------------+\r\n先手の持駒：なし\r\n"
+       "先手番\r\n▲７六歩 △３四歩 ▲２二角成 △同　銀 ▲４五角\r\n"},
       {"the relative word given where none is needed",
        "▲７六歩 △３四歩 ▲２二角右成 △同銀上 ▲４五角打\r\n"},
   };
