@@ -1,19 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that REzo needs to build, run and test; quiet when all are there.
+# Installs the Debian packages that REzo needs; quiet when all are there.
+# Usage: setup.sh run    what building and running the board needs (scripts/run.sh)
+#        setup.sh test   that and the test tools (scripts/test.sh)
+# Recommended packages are left out: nothing either set needs comes only as a recommendation.
 set -euo pipefail
 
+# The compiler and build tools, Qt, the icon renderer the build uses, and the board's fonts.
 packages=(
-  cmake g++ make clang libclang-rt-14-dev clang-format
-  qt6-base-dev libgtest-dev libbenchmark-dev librsvg2-bin
+  cmake g++ make qt6-base-dev librsvg2-bin
   fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk
-  xvfb xauth xdotool imagemagick
-  dpkg-dev file lintian appstream desktop-file-utils
 )
-# Node.js and npm run the record cross-check; a machine that already has both, from whatever
-# source, keeps them (Debian's npm package conflicts with other builds of Node.js).
-if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
-  packages+=(nodejs npm)
-fi
+case ${1:-} in
+  run) ;;
+  test)
+    # Fuzzing, formatting, GoogleTest and Google Benchmark, the X server and tools the
+    # end-to-end test drives the board with, and the package's tools and checks (groff for its
+    # manual pages).
+    packages+=(
+      clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
+      xvfb xauth xdotool imagemagick
+      dpkg-dev file lintian appstream desktop-file-utils groff-base
+    )
+    # Node.js and npm run the record cross-check; a machine that already has both, from
+    # whatever source, keeps them (Debian's npm package conflicts with other builds of Node.js).
+    if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+      packages+=(nodejs npm)
+    fi
+    ;;
+  *)
+    echo "usage: setup.sh run|test" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,16 +39,17 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+install=(apt-get install -y -qq --no-install-recommends)
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
     echo "setup: these packages are missing: ${missing[*]}" >&2
     echo "setup: sudo is not installed; run this as root, then try again:" >&2
-    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+    echo "  apt-get update && ${install[*]} ${missing[*]}" >&2
     exit 1
   fi
   sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" </dev/null
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" "${missing[@]}" </dev/null

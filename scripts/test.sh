@@ -5,7 +5,7 @@
 # also leaves pictures of the board in build/tests/ui/ and the package in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 jobs=${REZO_JOBS:-$(nproc)}  # REZO_JOBS caps the parallel jobs on a shared machine
 
 # Each fuzz target fuzz_NAME starts from a copy of fuzz/corpus/NAME.
@@ -25,7 +25,8 @@ for t in "${fuzz_targets[@]}"; do
   fuzz_pids+=($!)
 done
 
-cmake -S . -B build-asan -DREZO_WERROR=ON -DREZO_SANITIZE=ON -DREZO_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -DREZO_WERROR=ON -DREZO_SANITIZE=ON -DREZO_TESTS=ON -DREZO_BENCH=OFF \
+  >/dev/null
 cmake --build build-asan -j"$jobs"
 
 fuzz_failed=0
@@ -41,7 +42,10 @@ done
 
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-cmake -S . -B build -DREZO_WERROR=ON -DREZO_INSTALL_BINDIR=games >/dev/null
+# Tests and benchmarks on, whatever scripts/run.sh left in the cache. The programs' folder is a
+# home install's: the package must put them in /usr/games all the same.
+cmake -S . -B build -DREZO_WERROR=ON -DREZO_TESTS=ON -DREZO_BENCH=ON -DREZO_INSTALL_BINDIR=bin \
+  >/dev/null
 cmake --build build -j"$jobs"
 build/tests/ui/draw_pictures >/dev/null  # pictures of the board in build/tests/ui/*.png
 tests/package/check.sh build

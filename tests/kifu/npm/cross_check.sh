@@ -7,8 +7,27 @@ src=$1
 games_tool=$2
 work=$3
 mkdir -p "$work"
-cp "$src/package.json" "$src/package-lock.json" "$src/cross_check.mjs" "$work/"
-(cd "$work" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+# Installed once per build tree, and again only when the pinned versions change. One try with
+# a short timeout: an unreachable registry fails in seconds, not after npm's minutes of retries.
+if [[ ! -d $work/node_modules ]] || ! cmp -s "$src/package-lock.json" "$work/installed-lock.json"
+then
+  rm -f "$work/installed-lock.json"
+  cp "$src/package.json" "$src/package-lock.json" "$work/"
+  if ! (cd "$work" && npm ci --no-audit --no-fund --prefer-offline --fetch-retries=0 \
+    --fetch-timeout=20000 --loglevel=error) >"$work/npm.log" 2>&1; then
+    pinned=$(node -e 'const fs = require("fs");
+      const p = JSON.parse(fs.readFileSync(process.argv[1], "utf8")).packages;
+      console.log(Object.keys(p).filter(k => k).map(k =>
+        k.replace(/^.*node_modules\//, "") + "@" + p[k].version).join(", "))' \
+      "$src/package-lock.json")
+    echo "cross_check: cannot install $pinned from $(npm config get registry)" \
+      "(offline? npm's log: $work/npm.log)" >&2
+    exit 1
+  fi
+  cp "$src/package-lock.json" "$work/installed-lock.json"
+fi
+cp "$src/cross_check.mjs" "$work/"
 rm -rf "$work/games"
 mkdir "$work/games"
 "$games_tool" "$work/games" 60
