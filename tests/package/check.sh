@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a finished build and checks it as a user meets it: lintian finds
-# no error, the desktop entry and the AppStream file validate, and the board unpacked from the
-# package shows its window (and rezo-kifu, when packed, answers --help).
-# Usage: check.sh [BUILD_DIR]   (build by default). Needs dpkg-dev, lintian, desktop-file-utils,
-# appstream, Xvfb and xdotool.
+# no error, the desktop entry and the AppStream file validate, the programs are in /usr/games
+# (whatever folder the build was set up with), a Japanese font is a dependency, the licence and
+# the manual pages are in place, and the board unpacked from the package shows its window (and
+# rezo-kifu answers --help).
+# Usage: check.sh [BUILD_DIR]   (build by default). Needs dpkg-dev, file, lintian,
+# desktop-file-utils, appstream, groff-base, Xvfb and xdotool.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -19,7 +21,10 @@ deb=${debs[0]}
 [[ -f $deb ]] || fail "cpack made no rezo_*.deb"
 echo "package: $(basename "$deb")"
 
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "Depends lacks the Qt libraries"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libqt6widgets6* ]] || fail "Depends lacks the Qt libraries"
+# The board draws its pieces in Mincho: a Mincho face is the first choice.
+[[ $depends == *"fonts-ipafont-mincho | fonts-noto-cjk"* ]] || fail "Depends lacks a Japanese font"
 # Lintian's warnings are shown; an error fails.
 lintian=0
 lintian --fail-on error "$deb" >"$root.log" 2>&1 || lintian=$?
@@ -34,24 +39,37 @@ for f in usr/share/doc/rezo/copyright usr/share/doc/rezo/changelog.gz usr/share/
 done
 desktop-file-validate "$root"/usr/share/applications/rezo.desktop || fail "desktop entry"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "AppStream file"
+grep -q '<project_license>MIT</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
+  fail "the AppStream file does not name the MIT licence"
+grep -q '^License: Expat$' "$root"/usr/share/doc/rezo/copyright || fail "copyright: no MIT licence"
+
+# The manual pages carry the package's version, render without a warning under a UTF-8 locale,
+# and the board's also under the C locale, as man formats them there.
+version=$(dpkg-deb -f "$deb" Version)
+for page in "$root"/usr/share/man/man*/*.gz; do
+  name=$(basename "$page" .gz)
+  zcat "$page" | head -n1 | grep -qF "\"REzo $version\"" || fail "$name does not say version $version"
+  for device in utf8 ascii; do
+    [[ $device == ascii && $name != rezo.6 ]] && continue
+    warnings=$(zcat "$page" | preconv -e UTF-8 | groff -mandoc -T"$device" -ww -z 2>&1)
+    [[ -z $warnings ]] || fail "$name under -T$device: $warnings"
+  done
+done
+echo "package: licence, fonts and manual pages in place"
 
 # The desktop entry starts the packed program by name, found on the PATH.
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$root"/usr/share/applications/rezo.desktop)
-board=
-for dir in usr/games usr/bin; do
-  [[ -x $root/$dir/$exec_name ]] && board=$root/$dir/$exec_name
-done
-[[ -n $board ]] || fail "the desktop entry's Exec=$exec_name is not in the package"
+# Debian keeps games in /usr/games, and nothing of the package goes to /usr/bin.
+[[ ! -e $root/usr/bin ]] || fail "the package puts programs in /usr/bin: $(ls "$root/usr/bin")"
+board=$root/usr/games/$exec_name
+[[ -x $board ]] || fail "the desktop entry's Exec=$exec_name is not in /usr/games"
 if readelf -S "$board" | grep -q '\.debug_info'; then fail "$exec_name is not stripped"; fi
 
 XDG_DATA_DIRS="$root/usr/share:/usr/local/share:/usr/share" \
   xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" "$here/show_window.sh" "$board"
 
-for dir in usr/bin usr/games; do
-  kifu=$root/$dir/rezo-kifu
-  if [[ -x $kifu ]]; then
-    "$kifu" --help >/dev/null || fail "rezo-kifu --help"
-    echo "package: rezo-kifu --help answers"
-  fi
-done
+kifu=$root/usr/games/rezo-kifu
+[[ -x $kifu ]] || fail "rezo-kifu is not in /usr/games"
+"$kifu" --help >/dev/null || fail "rezo-kifu --help"
+echo "package: rezo-kifu --help answers"
 echo "package: all checks passed"
