@@ -5,7 +5,7 @@
 # then exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test  # Google Benchmark is a test tool
 echo "bench: building the benchmarks in build-bench (Release)"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DREZO_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)"
