@@ -4,6 +4,7 @@
 #include <sstream>
 #include <utility>
 
+#include "tk/busy.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_file.h"
 #include "ui/sg_flags.h"
@@ -55,11 +56,34 @@ void TSgMainForm::Redraw() {
   ClearDai();
   DrawMochiKoma(sgBan, Gote);
   CopyDai(Dai1);
-  TurnLabel->SetCaption(TurnText(sgBan));
+  ShowTurn();
   ShowStatusText(StatusBar1, TurnStatusText(sgBan));
 }
 
-void TSgMainForm::BanPaint(TObject*) { Redraw(); }
+// The turn label stays inside its frame: a long move number gets a smaller font, not a cut.
+void TSgMainForm::ShowTurn() {
+  constexpr int kSmallest = -8;
+  TFont* font = TurnLabel->Font();
+  if (font->Height() != kTurnFontHeight) {
+    font->SetHeight(kTurnFontHeight);
+    TurnLabel->FontChanged();
+  }
+  TurnLabel->SetCaption(TurnText(sgBan));
+  const int right = Bevel2->Left() + Bevel2->Width();
+  while (TurnLabel->Left() + TurnLabel->Width() > right && font->Height() < kSmallest) {
+    font->SetHeight(font->Height() + 1);
+    TurnLabel->FontChanged();
+  }
+}
+
+// While a record is read on another thread the board is only copied from its last picture.
+void TSgMainForm::BanPaint(TObject*) {
+  if (loading) {
+    CopyBan(Ban);
+    return;
+  }
+  Redraw();
+}
 
 void TSgMainForm::KN1Click(TObject*) {
   NewGame();
@@ -119,9 +143,18 @@ void TSgMainForm::K4Click(TObject*) {
   ShowStatusText(StatusBar1, kLoaded);
 }
 
+// A long record takes seconds: it is read on another thread while the window stays painted.
+bool TSgMainForm::LoadRecord(const std::string& path) {
+  bool loaded = false;
+  loading = true;
+  RunBusy([&] { loaded = ReplayRecord(path); });
+  loading = false;
+  return loaded;
+}
+
 // The record is replayed on a trial board first; the game is replaced only by one that read
 // whole. Should memory run out on the way, the game is put back from a record of its own.
-bool TSgMainForm::LoadRecord(const std::string& path) {
+bool TSgMainForm::ReplayRecord(const std::string& path) {
   std::string backup;
   try {
     std::string record;

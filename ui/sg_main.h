@@ -8,6 +8,9 @@
 #include "tk/forms.h"
 #include "tk/menus.h"
 
+// The turn label's designed font height; a long move number makes it smaller.
+constexpr int kTurnFontHeight = -16;
+
 // The main window: the board between the two piece stands, the side panel, the status bar, the
 // main menu and the board's context menu. It owns the game for its whole life.
 class TSgMainForm : public TForm {
@@ -75,15 +78,18 @@ class TSgMainForm : public TForm {
   bool DropSelected(int x, int y);
   bool AskPromotion(SquareIndex from);
   bool LoadRecord(const std::string& path);
+  bool ReplayRecord(const std::string& path);
   // Save: asks for a file and writes the record; false when cancelled or not written.
   bool SaveGame();
   // The game as it stands is the one last started, opened or saved.
   void MarkSaved();
   bool HasUnsavedMoves() const;
   void Redraw();
+  void ShowTurn();
 
   SgBan sgBan;
   std::string savedRecord;  // the record of the game as last started, opened or saved
+  bool loading = false;     // a record is being read on another thread
 };
 
 extern TSgMainForm* SgMainForm;

@@ -91,7 +91,7 @@ void TSgMainForm::LoadDesign() {
   TurnLabel = Make<TLabel>(Panel1);
   TurnLabel->SetBounds(16, 84, 89, 16);
   TurnLabel->SetCaption("手数");
-  SetLabelFont(TurnLabel, -16);
+  SetLabelFont(TurnLabel, kTurnFontHeight);
 
   // object Dai0: TPaintBox
   Dai0 = Make<TPaintBox>(this);

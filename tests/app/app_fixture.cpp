@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 
 #include "tk/dialogs.h"
 #include "ui/sg_flags.h"
@@ -36,6 +37,13 @@ class QtAppEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 }  // namespace
+
+void WriteLongRecord(const std::string& path, int entries) {
+  static const char* const kCycle[] = {"1 7 2 7 0", "7 1 6 1 0", "2 7 1 7 0", "6 1 7 1 0"};
+  std::ofstream out(path, std::ios::binary);
+  out << "# \r\n" << entries << "\r\n";
+  for (int i = 0; i < entries; ++i) out << kCycle[i % 4] << "\r\n";
+}
 
 void StartApplication() {
   if (qtApp) return;

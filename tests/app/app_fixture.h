@@ -25,6 +25,9 @@ QPoint SquarePoint(int file, int rank);
 QPoint Dai0Point(int index);
 QPoint Dai1Point(int index);
 
+// A .kqv record of `entries` legal moves: both rooks step aside and back, again and again.
+void WriteLongRecord(const std::string& path, int entries);
+
 // Starts the application object once for the whole test program.
 void StartApplication();
 

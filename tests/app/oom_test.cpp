@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 
 #include "app_fixture.h"
@@ -47,14 +46,6 @@ void operator delete[](void* block, std::size_t) noexcept { Release(block); }
 namespace {
 
 using OomTest = AppTest;
-
-// A long record of legal moves: both rooks step aside and back, again and again.
-void WriteLongRecord(const std::string& path, int entries) {
-  static const char* const kCycle[] = {"1 7 2 7 0", "7 1 6 1 0", "2 7 1 7 0", "6 1 7 1 0"};
-  std::ofstream out(path, std::ios::binary);
-  out << "# \r\n" << entries << "\r\n";
-  for (int i = 0; i < entries; ++i) out << kCycle[i % 4] << "\r\n";
-}
 
 TEST_F(OomTest, OpenThatRunsOutOfMemoryKeepsTheGame) {
   QTemporaryDir dir;

@@ -1,0 +1,50 @@
+// A record of a million plies: the window stays painted, with the busy cursor, while it is read,
+// and the seven-digit move number shows whole.
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app_fixture.h"
+
+namespace {
+
+using LongRecordTest = AppTest;
+
+TEST_F(LongRecordTest, OpenKeepsTheWindowPaintedAndTheMoveNumberWhole) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("long.kqv").toStdString();
+  WriteLongRecord(path, 1000000);
+  // Events that arrive while the record is read: the loop must run, under the busy cursor, with
+  // the dialog gone.
+  int whileBusy = 0;
+  bool dialogShown = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (cursor == nullptr || cursor->shape() != Qt::WaitCursor) return;
+    ++whileBusy;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QFileDialog*>(w) != nullptr && w->isVisible()) dialogShown = true;
+  });
+  probe.start(5);
+  AnswerFileDialog(path);
+  ChooseMenu("ファイル(&F)", "開く(&O)");
+  probe.stop();
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
+  EXPECT_GT(whileBusy, 0) << "no event was handled while the record was read";
+  EXPECT_FALSE(dialogShown);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(TurnCaption(), "先手:1000001手目");
+  const int right = form->Bevel2->Left() + form->Bevel2->Width();
+  EXPECT_LE(form->TurnLabel->Left() + form->TurnLabel->Width(), right);
+  EXPECT_LE(form->TurnLabel->Widget()->sizeHint().width(), form->TurnLabel->Width());
+  // A short number gets the designed font back.
+  ChooseMenu("ファイル(&F)", "新規(&N)");
+  EXPECT_EQ(form->TurnLabel->Font()->Height(), kTurnFontHeight);
+}
+
+}  // namespace
