@@ -3,9 +3,6 @@
 // again to the same game record.
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,21 +10,8 @@
 #include "kifu/kqv.h"
 #include "rules/sg_ban.h"
 #include "tests/support/ban_check.h"
-
-namespace {
-
-void Fail(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
-  std::abort();
-}
-
-std::string SaveText(const SgBan& ban) {
-  std::ostringstream out;
-  ban.Save(out);
-  return out.str();
-}
-
-}  // namespace
+#include "tests/support/fail.h"
+#include "tests/support/save_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Format format = Format::Kif;

@@ -8,24 +8,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/sg_ban.h"
 #include "tests/support/ban_check.h"
+#include "tests/support/fail.h"
+#include "tests/support/save_text.h"
 
 namespace {
 
 constexpr int kMaxEntries = 400;
 constexpr int kDropMarker = 9;
-
-void Fail(const char* what, const std::string& detail) {
-  std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
-  std::abort();
-}
 
 void CheckBan(const char* what, const SgBan& ban) {
   const std::string error = BanInvariantError(ban);
@@ -237,12 +232,6 @@ Record Generate(Bytes* in) {
   return record;
 }
 
-std::string Save(const SgBan& ban) {
-  std::ostringstream out;
-  if (!ban.Save(out)) Fail("save", "failed on a string stream");
-  return out.str();
-}
-
 std::string CanonicalRecord(const std::vector<Action>& moves) {
   std::string text = "# \r\n" + std::to_string(moves.size()) + "\r\n";
   for (const Action& a : moves) {
@@ -283,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (loaded != whole) Fail(loaded ? "a short record loaded whole" : "a whole record failed", text);
   if (Position(ban) != record.positions[moves]) Fail("load gave another position", text);
   const std::vector<Action> kept(record.accepted.begin(), record.accepted.begin() + moves);
-  if (Save(ban) != CanonicalRecord(kept)) Fail("the saved record differs", text);
+  if (SaveText(ban) != CanonicalRecord(kept)) Fail("the saved record differs", text);
 
   for (int left = moves; left > 0; --left) {
     if (!ban.Undo()) Fail("undo refused with moves left", text);

@@ -22,7 +22,8 @@
 namespace {
 
 constexpr char kProgram[] = "rezo-kifu";
-constexpr char kVersion[] = "rezo-kifu (REzo) 0.10\n";
+// REZO_VERSION is the project's version, given by the build.
+constexpr char kVersion[] = "rezo-kifu (REzo) " REZO_VERSION "\n";
 
 constexpr char kHelp[] =
     "Usage: rezo-kifu COMMAND [OPTIONS] FILE...\n"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: one-minute runs of each fuzz target (side by side, while the
-# sanitizer build compiles), the sanitizer build's tests, then the normal build's tests (warnings
-# are errors in all of them) with a check of the Debian package made from the normal build. It
-# also leaves pictures of the board in build/tests/ui/ and the package in build/.
+# Sets up, checks the layout of the sources, builds and runs every test: one-minute runs of each
+# fuzz target (side by side, while the sanitizer build compiles), the sanitizer build's tests,
+# then the normal build's tests (warnings are errors in all of them) with a check of the Debian
+# package made from the normal build. It also leaves pictures of the board in build/tests/ui/ and
+# the package in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 jobs=${REZO_JOBS:-$(nproc)}  # REZO_JOBS caps the parallel jobs on a shared machine
+
+# The tracked sources are laid out as the checked-in .clang-format says.
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # Each fuzz target fuzz_NAME starts from a copy of fuzz/corpus/NAME.
 fuzz_targets=(fuzz_record fuzz_replay fuzz_kif fuzz_ki2 fuzz_csa fuzz_usi fuzz_check)

@@ -13,7 +13,9 @@ TSgMainForm* SgMainForm = nullptr;
 
 namespace {
 
-constexpr char kAboutText[] = "REzo Version 0.10 Copyright (C) 2026 the REzo developers";
+// REZO_VERSION is the project's version, given by the build.
+constexpr char kAboutText[] =
+    "REzo Version " REZO_VERSION " Copyright (C) 2026 the REzo developers";
 constexpr char kAboutTitle[] = "REzo for Windows";
 constexpr char kLoaded[] = "棋譜を読み込みました";
 constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";

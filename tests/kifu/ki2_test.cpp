@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/support/save_text.h"
 
 namespace {
-
-std::string SaveText(const SgBan& ban) {
-  std::ostringstream out;
-  ban.Save(out);
-  return out.str();
-}
 
 // The game of a USI line, written as KI2u.
 std::string Ki2Of(const std::string& usi) {

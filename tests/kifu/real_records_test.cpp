@@ -3,21 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/support/save_text.h"
 
 namespace {
-
-std::string SaveText(const SgBan& ban) {
-  std::ostringstream out;
-  ban.Save(out);
-  return out.str();
-}
 
 std::string Sjis(const std::string& utf8) {
   std::string out;

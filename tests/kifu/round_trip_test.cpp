@@ -7,14 +7,9 @@
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
 #include "tests/record/random_game.h"
+#include "tests/support/save_text.h"
 
 namespace {
-
-std::string SaveText(const SgBan& ban) {
-  std::ostringstream out;
-  ban.Save(out);
-  return out.str();
-}
 
 struct Mix {
   bool capture = false, promote = false, drop = false, kingCapture = false, kingDrop = false;

@@ -10,11 +10,13 @@
 
 namespace {
 
+// Depth 4 is the first where these rules part from standard shogi's (719,731): a move may leave
+// its own king in check, so the count pins that nothing here looks for check.
 TEST(Perft, InitialPositionCounts) {
-  const std::int64_t kLeaves[] = {1, 30, 900, 25470};
+  const std::int64_t kLeaves[] = {1, 30, 900, 25470, 720850};
   SgBan ban;
   const std::string before = DescribeBan(ban);
-  for (int depth = 0; depth < 4; ++depth) {
+  for (int depth = 0; depth < 5; ++depth) {
     EXPECT_EQ(Perft(ban, depth), kLeaves[depth]) << "depth " << depth;
     EXPECT_EQ(DescribeBan(ban), before) << "after depth " << depth;
   }

@@ -10,16 +10,11 @@
 #include "rules/sg_ban.h"
 #include "tests/record/random_game.h"
 #include "tests/support/ban_check.h"
+#include "tests/support/save_text.h"
 
 namespace {
 
 constexpr SquareIndex Sq(int file, int rank) { return MakeSquare(file, rank); }
-
-std::string SaveText(const SgBan& ban) {
-  std::ostringstream out;
-  EXPECT_TRUE(ban.Save(out));
-  return out.str();
-}
 
 bool LoadText(SgBan* ban, const std::string& text) {
   std::istringstream in(text);
