@@ -270,6 +270,8 @@ int RunEach(const Options& o, const std::string& extension, const FileJob& job, 
     if (o.files.empty()) return Usage(err, o.command + " needs at least one FILE");
     std::set<std::string> seen;
     for (const std::string& file : o.files) {
+      if (file == "-")
+        return Usage(err, "-d DIR names the outputs after the inputs; '-' has no name");
       outputs.push_back(OutputIn(o.dir, file, extension));
       if (!seen.insert(outputs.back()).second)
         return Usage(err, "two inputs would both write " + outputs.back());

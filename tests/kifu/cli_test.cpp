@@ -386,6 +386,7 @@ TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
       {"export", "--to", "usi", a, c},
       {"export", "--to", "usi", "-d", dir + "/out", "-o", dir + "/o.usi", a},
       {"export", "--to", "csa", "-d", dir + "/out", a, twin},
+      {"import", "--from", "kif", "-d", dir + "/out", "-"},
   };
   for (const auto& args : usage) EXPECT_EQ(Kifu(args).status, 2) << args.back();
   EXPECT_FALSE(Exists(dir + "/out/a.csa"));  // nothing written before the clash was seen

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the pinned record library (package-lock.json) into the build tree, writes random
-# games that stay within standard shogi in every export format, and has the library read them.
+# Installs the pinned record libraries (package-lock.json) into the build tree, writes random
+# games that stay within standard shogi in every export format, and has the libraries read them.
 # Usage: cross_check.sh SOURCE_DIR GAMES_TOOL WORK_DIR
 set -euo pipefail
 src=$1
