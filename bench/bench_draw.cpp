@@ -149,8 +149,8 @@ void BM_BareQPainter(benchmark::State& state) {
     }
     const QFont labels = BareFont("IPAPGothic", 13, false);
     for (int i = 0; i < 9; ++i) {
-      BareText(p, labels, 292 - 32 * i, 24, kFileLabels[i], false, light, Qt::black);
-      BareText(p, labels, 334, 72 + 32 * i, kRankLabels[i], false, light, Qt::black);
+      BareText(p, labels, 292 - 32 * i, 24, kFileNumerals[i], false, light, Qt::black);
+      BareText(p, labels, 334, 72 + 32 * i, kRankNumerals[i], false, light, Qt::black);
     }
     BareKoma(p, *ban, board);
     BareDai(p, *ban->Mochi(Sente), board);

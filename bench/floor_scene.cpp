@@ -136,8 +136,8 @@ void FloorBoard(FloorScene& f, const FloorTexts& t, const SgBan& ban, QRgb board
     f.Line(20 + 32 * i, 56, 344, false);
   }
   for (int i = 0; i < 9; ++i) {
-    f.Text(t.label, 292 - 32 * i, 24, kFileLabels[i], false, light, 0xFF000000u);
-    f.Text(t.label, 334, 72 + 32 * i, kRankLabels[i], false, light, 0xFF000000u);
+    f.Text(t.label, 292 - 32 * i, 24, kFileNumerals[i], false, light, 0xFF000000u);
+    f.Text(t.label, 334, 72 + 32 * i, kRankNumerals[i], false, light, 0xFF000000u);
   }
   const SquareIndex selected = MakeSquare(4, 8);
   for (int x = 0; x < 9; ++x) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kCsaNames[kKomaKindCount] = {"OU", "HI", "KA", "KI", "GI", "KE", "KY", "FU"};
+// Unpromoted pieces go by their kind's code (kKomaCodes); promoted ones by these.
 const char* const kCsaNariNames[kKomaKindCount] = {"", "RY", "UM", "", "NG", "NK", "NY", "TO"};
 
 // The even start as a CSA diagram, which some servers write in place of "PI".
@@ -41,7 +41,7 @@ void WriteCsa(const std::vector<Sashite>& plies, std::string* out) {
       AppendSquare(te.from, out);
     }
     AppendSquare(te.to, out);
-    *out += te.promoted || te.promote ? kCsaNariNames[te.kind] : kCsaNames[te.kind];
+    *out += te.promoted || te.promote ? kCsaNariNames[te.kind] : kKomaCodes[te.kind];
     *out += '\n';
   }
 }
@@ -51,9 +51,9 @@ namespace {
 // The kind a CSA piece name stands for, and whether it names the promoted piece.
 bool CsaKind(const std::string& name, KomaKind* kind, bool* promoted) {
   for (int k = 0; k < kKomaKindCount; ++k) {
-    if (name == kCsaNames[k] || (*kCsaNariNames[k] && name == kCsaNariNames[k])) {
+    if (name == kKomaCodes[k] || (*kCsaNariNames[k] && name == kCsaNariNames[k])) {
       *kind = static_cast<KomaKind>(k);
-      *promoted = name != kCsaNames[k];
+      *promoted = name != kKomaCodes[k];
       return true;
     }
   }

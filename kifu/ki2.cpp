@@ -104,7 +104,7 @@ void AppendSquare(const Sashite& te, std::string* out) {
 
 // The ply as KI2 writes it on the board before the ply; false when no words name its piece.
 bool AppendKi2Ply(const SgBan& ban, const Sashite& te, std::string* out) {
-  *out += te.side == Sente ? "▲" : "△";
+  *out += SideMark(te.side);
   AppendSquare(te, out);
   *out += KifKomaName(te.kind, te.promoted);
   const std::vector<SquareIndex> candidates = Candidates(ban, te.kind, te.promoted, te.to);

@@ -27,8 +27,8 @@ class Cursor {
     return true;
   }
   // The index of the first of `choices` found here, or -1; it is eaten.
-  template <std::size_t N>
-  int EatOneOf(const std::string_view (&choices)[N]) {
+  template <typename Text, std::size_t N>
+  int EatOneOf(const Text (&choices)[N]) {
     for (std::size_t i = 0; i < N; ++i) {
       if (Eat(choices[i])) return static_cast<int>(i);
     }

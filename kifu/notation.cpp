@@ -1,20 +1,17 @@
 #include "kifu/notation.h"
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
-constexpr std::string_view kWideDigits[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-constexpr std::string_view kKanjiDigits[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
-const char* const kKifNames[kKomaKindCount] = {"玉", "飛", "角", "金", "銀", "桂", "香", "歩"};
+// Unpromoted pieces go by the board's names (kKomaNames); promoted ones by these.
 const char* const kKifNariNames[kKomaKindCount] = {"玉",   "龍",   "馬",   "金",
                                                    "成銀", "成桂", "成香", "と"};
 
-// Two-kanji names first, so that "成銀" is not read as a promotion mark.
-constexpr KomaName kReadNames[] = {
-    {"成銀", GI, true}, {"成桂", KE, true}, {"成香", KY, true}, {"玉", OU, false},
-    {"王", OU, false},  {"飛", HI, false},  {"龍", HI, true},   {"竜", HI, true},
-    {"角", KA, false},  {"馬", KA, true},   {"金", KI, false},  {"銀", GI, false},
-    {"全", GI, true},   {"桂", KE, false},  {"圭", KE, true},   {"香", KY, false},
-    {"杏", KY, true},   {"歩", FU, false},  {"と", FU, true},
+// Spellings records use besides the ones KIF writes (KifKomaName).
+constexpr KomaName kOtherKomaNames[] = {
+    {"王", OU, false}, {"竜", HI, true}, {"全", GI, true}, {"圭", KE, true}, {"杏", KY, true},
 };
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
@@ -25,8 +22,8 @@ std::string MoveText(const Sashite& te, bool markDecline) {
   if (te.dou) {
     text += "同　";
   } else {
-    text += kWideDigits[FileOf(te.to)];
-    text += kKanjiDigits[RankOf(te.to)];
+    text += kFileNumerals[FileOf(te.to)];
+    text += kRankNumerals[RankOf(te.to)];
   }
   if (te.known) text += KifKomaName(te.kind, te.promoted);
   if (te.IsDrop()) return text + "打";
@@ -44,18 +41,18 @@ std::string MoveText(const Sashite& te, bool markDecline) {
 
 }  // namespace
 
-const char* FileKanji(int x) { return kWideDigits[x].data(); }
-const char* RankKanji(int y) { return kKanjiDigits[y].data(); }
+const char* SideMark(Side side) { return side == Sente ? "▲" : "△"; }
+
+const char* FileKanji(int x) { return kFileNumerals[x]; }
+const char* RankKanji(int y) { return kRankNumerals[y]; }
 
 const char* KifKomaName(KomaKind kind, bool promoted) {
-  return promoted && CanPromoteKind(kind) ? kKifNariNames[kind] : kKifNames[kind];
+  return promoted && CanPromoteKind(kind) ? kKifNariNames[kind] : kKomaNames[kind];
 }
 
 std::string KifMoveText(const Sashite& te) { return MoveText(te, false); }
 
-std::string MarkedMoveText(const Sashite& te) {
-  return (te.side == Sente ? "▲" : "△") + MoveText(te, true);
-}
+std::string MarkedMoveText(const Sashite& te) { return SideMark(te.side) + MoveText(te, true); }
 
 int EatDigit(Cursor* c, bool kanji) {
   if (c->Peek() >= '1' && c->Peek() <= '9') {
@@ -63,13 +60,32 @@ int EatDigit(Cursor* c, bool kanji) {
     c->Skip();
     return d;
   }
-  int d = c->EatOneOf(kWideDigits);
-  if (d < 0 && kanji) d = c->EatOneOf(kKanjiDigits);
+  int d = c->EatOneOf(kFileNumerals);  // full-width digits
+  if (d < 0 && kanji) d = c->EatOneOf(kRankNumerals);
   return d;
 }
 
+namespace {
+
+// Every name a record may give a piece: those KIF writes, then the other spellings.
+const std::vector<KomaName>& ReadNames() {
+  static const std::vector<KomaName> names = [] {
+    std::vector<KomaName> all;
+    for (int k = 0; k < kKomaKindCount; ++k) {
+      const KomaKind kind = static_cast<KomaKind>(k);
+      all.push_back({KifKomaName(kind, false), kind, false});
+      if (CanPromoteKind(kind)) all.push_back({KifKomaName(kind, true), kind, true});
+    }
+    all.insert(all.end(), std::begin(kOtherKomaNames), std::end(kOtherKomaNames));
+    return all;
+  }();
+  return names;
+}
+
+}  // namespace
+
 const KomaName* EatKomaName(Cursor* c) {
-  for (const KomaName& name : kReadNames) {
+  for (const KomaName& name : ReadNames()) {
     if (c->Eat(name.text)) return &name;
   }
   return nullptr;

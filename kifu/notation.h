@@ -11,9 +11,12 @@
 // in a full-width digit and its rank in a kanji numeral, file index x and rank index y being
 // shogi file x + 1 and rank y + 1: (6, 6) is "７七".
 
-// "１".."９" and "一".."九" for indices 0..8.
+// kFileNumerals[x] and kRankNumerals[y].
 const char* FileKanji(int x);
 const char* RankKanji(int y);
+
+// The mover's mark: "▲" for Sente, "△" for Gote.
+const char* SideMark(Side side);
 
 // The name a record gives a piece: "歩", "と", "成銀", "龍" and so on.
 const char* KifKomaName(KomaKind kind, bool promoted);

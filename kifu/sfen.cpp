@@ -4,15 +4,15 @@
 // number of the next move.
 
 #include "kifu/formats.h"
+#include "kifu/usi.h"
 
 namespace {
 
-const char kSfenLetters[kKomaKindCount + 1] = "KRBGSNLP";
 // The order in which hands are written: rook, bishop, gold, silver, knight, lance, pawn.
 constexpr KomaKind kHandOrder[] = {HI, KA, KI, GI, KE, KY, FU};
 
 char Letter(KomaKind kind, Side owner) {
-  const char c = kSfenLetters[kind];
+  const char c = kUsiLetters[kind];
   return owner == Sente ? c : static_cast<char>(c - 'A' + 'a');
 }
 

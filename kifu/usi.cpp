@@ -2,13 +2,15 @@
 // digits 1..9, ranks the letters a..i; a drop is the piece letter, "*" and the square. A king
 // drop has no form.
 
+#include "kifu/usi.h"
+
 #include "kifu/formats.h"
 #include "kifu/lines.h"
 
-namespace {
-
 const char kUsiLetters[kKomaKindCount + 1] = "KRBGSNLP";
 constexpr char kNoKingDrop[] = "a king drop has no USI form";
+
+namespace {
 
 void AppendSquare(SquareIndex s, std::string* out) {
   *out += static_cast<char>('1' + FileOf(s));

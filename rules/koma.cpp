@@ -4,6 +4,7 @@
 
 const char* const kKomaNames[kKomaKindCount] = {"玉", "飛", "角", "金", "銀", "桂", "香", "歩"};
 const char* const kNariKomaNames[kKomaKindCount] = {"", "龍", "馬", "", "銀", "桂", "香", "と"};
+const char* const kKomaCodes[kKomaKindCount] = {"OU", "HI", "KA", "KI", "GI", "KE", "KY", "FU"};
 
 bool Koma::CanStayUnpromoted(SquareIndex) const { return true; }
 
@@ -32,7 +33,7 @@ bool KomaKE::CanMoveTo(SquareIndex to) const {
 // The knight alone may not stand unpromoted on the two edge files, on top of the last two ranks.
 bool KomaKE::CanStayUnpromoted(SquareIndex to) const {
   if (FileOf(to) == 0 || FileOf(to) == 8) return false;
-  return Owner() == Sente ? RankOf(to) >= 2 : to.Code() <= 62;
+  return RelativeRank(Owner(), to) >= 2;
 }
 
 bool KomaKY::CanMoveTo(SquareIndex to) const {

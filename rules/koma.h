@@ -11,6 +11,9 @@ constexpr int kKomaKindCount = 8;
 // Display names by kind, unpromoted and promoted; the promoted king and gold have "".
 extern const char* const kKomaNames[kKomaKindCount];
 extern const char* const kNariKomaNames[kKomaKindCount];
+// The kinds' two-letter codes, spelt as the enum is: "OU" .. "FU". CSA records name
+// unpromoted pieces by them.
+extern const char* const kKomaCodes[kKomaKindCount];
 
 // One piece: its kind, square, owner and promotion. It answers the rule questions from its own
 // fields and the destination alone; it never looks at other pieces (the board does that).
@@ -49,9 +52,7 @@ class Koma {
     const int dy = RankOf(to) - RankOf(square);
     return !((dx == 1 || dx == -1) && dy == -Forward());
   }
-  bool IsBeforeLastRank(SquareIndex to) const {
-    return owner == Sente ? to.Code() >= 9 : to.Code() <= 71;
-  }
+  bool IsBeforeLastRank(SquareIndex to) const { return RelativeRank(owner, to) >= 1; }
 
  protected:
   Koma(KomaKind kind, SquareIndex square, Side owner) : kind(kind), square(square), owner(owner) {}

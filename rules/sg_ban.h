@@ -94,9 +94,7 @@ class SgBan {
     if (koma->IsPromoted() || koma->Kind() == OU || koma->Kind() == KI) return false;
     return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
   }
-  static bool InZone(SquareIndex s, Side side) {
-    return side == Sente ? s.Code() < 27 : s.Code() >= 54;
-  }
+  static bool InZone(SquareIndex s, Side side) { return RelativeRank(side, s) < 3; }
   // CheckMove for a piece of the side to move on `from`.
   MoveCheck CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const;
 

@@ -54,3 +54,16 @@ constexpr bool IsOnOneLine(SquareIndex a, SquareIndex b) {
 enum Side : std::uint8_t { Sente = 0, Gote = 1 };
 
 constexpr Side OtherSide(Side side) { return side == Sente ? Gote : Sente; }
+
+// The rank as `side` counts it, like Stockfish's relative_rank but in shogi's sense: 0 is the
+// rank farthest from the side's camp (where its pieces end their advance), 8 its own back rank.
+// Sente's count is the board's own.
+constexpr int RelativeRank(Side side, SquareIndex s) {
+  return side == Sente ? RankOf(s) : 8 - RankOf(s);
+}
+
+// How squares are labelled: file index x is "１".."９" (full-width digits), rank index y
+// "一".."九" (kanji numerals), so (6, 6) is "７七". The board, KIF and every other Japanese
+// notation use these.
+extern const char* const kFileNumerals[9];
+extern const char* const kRankNumerals[9];

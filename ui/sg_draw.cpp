@@ -5,8 +5,6 @@
 
 #include "ui/sg_flags.h"
 
-const char* const kFileLabels[9] = {"１", "２", "３", "４", "５", "６", "７", "８", "９"};
-const char* const kRankLabels[9] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
 const char kNariMark[] = "成";
 
 namespace {
@@ -97,8 +95,8 @@ void DrawBan() {
   canvas->Brush()->SetColor(cl3DLight);
   canvas->Font()->SetColor(clBlack);
   canvas->Font()->SetSize(10);
-  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - kSquareSize * i, 24, kFileLabels[i]);
-  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + kSquareSize * j, kRankLabels[j]);
+  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - kSquareSize * i, 24, kFileNumerals[i]);
+  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + kSquareSize * j, kRankNumerals[j]);
 }
 
 void DrawBanKoma(SgBan& ban) {

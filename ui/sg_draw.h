@@ -12,8 +12,7 @@
 
 constexpr TColor kBanColor = 0x0EAFE4;
 
-extern const char* const kFileLabels[9];
-extern const char* const kRankLabels[9];
+// The file and rank labels are kFileNumerals and kRankNumerals (rules/square.h).
 extern const char kNariMark[];
 
 // Pixel to file, rank and hand position; the divisions truncate toward zero, so a result can

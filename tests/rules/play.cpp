@@ -16,13 +16,11 @@ SquareIndex Rotate(SquareIndex s) { return SquareIndex(80 - s.Code()); }
 
 namespace {
 
-const char* const kKindCodes[kKomaKindCount] = {"OU", "HI", "KA", "KI", "GI", "KE", "KY", "FU"};
-
 bool PlayPly(SgBan& ban, const std::string& ply, bool rotate) {
   auto square = [rotate](const std::string& xy) { return rotate ? Rotate(Sq(xy)) : Sq(xy); };
   if (ply.size() == 5 && ply[2] == '*') {
     for (int k = 0; k < kKomaKindCount; ++k) {
-      if (ply.compare(0, 2, kKindCodes[k]) == 0) {
+      if (ply.compare(0, 2, kKomaCodes[k]) == 0) {
         return ban.Drop(ban.MochiIndexOfKind(static_cast<KomaKind>(k)), square(ply.substr(3)));
       }
     }

@@ -105,8 +105,8 @@ TEST_F(DrawTest, LabelsUseThePlainUprightFaceAfterPieceFonts) {
   canvas->Brush()->SetColor(cl3DLight);
   canvas->Font()->SetColor(clBlack);
   canvas->Font()->SetSize(10);
-  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - 32 * i, 24, kFileLabels[i]);
-  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + 32 * j, kRankLabels[j]);
+  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - 32 * i, 24, kFileNumerals[i]);
+  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + 32 * j, kRankNumerals[j]);
 
   SgBan ban;
   AddTestKoma(&ban, FU, kInHand, Gote, false);
