@@ -24,8 +24,7 @@ const char* DepartureText(DepartureKind kind) {
 
 bool IsAttacked(const SgBan& ban, SquareIndex target, Side by) {
   for (const Koma* koma : ban.BanKoma(by)) {
-    if (koma->CanMoveTo(target) && (koma->Kind() == KE || ban.IsPathClear(koma->Square(), target)))
-      return true;
+    if (ban.CanReach(koma, target)) return true;
   }
   return false;
 }

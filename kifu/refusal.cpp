@@ -46,10 +46,10 @@ Refusal CheckBanMove(const SgBan& ban, SquareIndex from, SquareIndex to, bool pr
   if (!IsBoardSquare(from) || !IsBoardSquare(to)) return Refusal::OutOfRange;
   const Koma* koma = ban.KomaAt(from);
   if (!ban.IsTurnKoma(koma)) return Refusal::NoTurnKoma;
-  if (!koma->CanMoveTo(to)) return Refusal::NotItsMovement;
   const Koma* target = ban.KomaAt(to);
   if (target != nullptr && target->Owner() == koma->Owner()) return Refusal::OwnKomaOnTarget;
-  if (koma->Kind() != KE && !ban.IsPathClear(from, to)) return Refusal::PathBlocked;
+  if (!koma->CanMoveTo(to)) return Refusal::NotItsMovement;
+  if (!ban.CanReach(koma, to)) return Refusal::PathBlocked;
   switch (ban.CheckMove(from, to)) {
     case MoveCheck::NoPromotion:
       return promote ? Refusal::PromotionImpossible : Refusal::None;

@@ -59,9 +59,15 @@ class SgBan {
     const Koma* koma = KomaAt(from);
     return IsTurnKoma(koma) ? CheckTurnKomaMove(koma, from, to) : MoveCheck::Illegal;
   }
-  // Whether every square strictly between two board squares is empty (a path that is no file,
-  // rank or diagonal goes by StepToward).
-  bool IsPathClear(SquareIndex from, SquareIndex to) const;
+  // Whether this piece on the board reaches `to` by its movement, path included: the knight
+  // jumps, every other piece needs the squares between clear. What stands on `to` is not asked.
+  // Inline: CheckMove asks it for every pair of squares.
+  bool CanReach(const Koma* koma, SquareIndex to) const {
+    if (!koma->CanMoveTo(to)) return false;
+    // The knight jumps; every other pattern beyond one step runs along a line, which must be free.
+    const SquareIndex from = koma->Square();
+    return koma->Kind() == KE || IsNeighbour(from, to) || IsPathClear(from, to);
+  }
   // Makes the move when it is legal with this promotion choice; false, with nothing changed,
   // otherwise. A captured piece goes unpromoted into the mover's hand.
   bool Move(SquareIndex from, SquareIndex to, bool promote);
@@ -95,6 +101,9 @@ class SgBan {
     return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
   }
   static bool InZone(SquareIndex s, Side side) { return RelativeRank(side, s) < 3; }
+  // Whether every square strictly between two board squares is empty (a path that is no file,
+  // rank or diagonal goes by StepToward).
+  bool IsPathClear(SquareIndex from, SquareIndex to) const;
   // CheckMove for a piece of the side to move on `from`.
   MoveCheck CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const;
 

@@ -22,11 +22,7 @@ MoveCheck SgBan::CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareInd
   // Both refuse alike and change nothing; the mover's own piece on `to` is the cheaper test.
   const Koma* target = squares[to.Code()];
   if (target != nullptr && target->Owner() == koma->Owner()) return MoveCheck::Illegal;
-  if (!koma->CanMoveTo(to)) return MoveCheck::Illegal;
-  // The knight jumps; every other pattern beyond one step runs along a line, which must be free.
-  if (koma->Kind() != KE && !IsNeighbour(from, to) && !IsPathClear(from, to)) {
-    return MoveCheck::Illegal;
-  }
+  if (!CanReach(koma, to)) return MoveCheck::Illegal;
   if (!CanPromote(koma, from, to)) return MoveCheck::NoPromotion;
   return koma->CanStayUnpromoted(to) ? MoveCheck::PromotionOptional : MoveCheck::PromotionForced;
 }

@@ -80,6 +80,10 @@ TEST(Check, NamesEveryReasonForASkippedEntry) {
        {"7 7 6 6 0"},
        "7 7 6 6 0  skipped  ▲７七角(88)  own piece on the destination"},
       {"rook through own pawn", {"1 7 1 3 0"}, "1 7 1 3 0  skipped  ▲２四飛(28)  path blocked"},
+      // The board looks for its own piece on the destination before the movement.
+      {"knight sideways onto own silver",
+       {"7 8 6 8 0"},
+       "7 8 6 8 0  skipped  ▲７九桂(89)  own piece on the destination"},
       {"promotion outside the zone",
        {"6 6 6 5 1"},
        "6 6 6 5 1  skipped  ▲７六歩成(77)  promotion asked where none is possible"},

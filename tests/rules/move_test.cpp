@@ -178,6 +178,31 @@ TEST(Move, AcceptanceTable) {
   }
 }
 
+// Reach once the silver on "28" has stepped to "27", beside Sente's rook on "17" and in front
+// of the knight on "18".
+TEST(CanReach, KnightJumpsOthersNeedAClearPathAndTheDestinationIsNotAsked) {
+  const struct {
+    const char* from;
+    const char* to;
+    bool reach;
+  } cases[] = {
+      {"18", "26", true},   // the knight jumps the silver, onto its own pawn
+      {"18", "17", false},  // not a knight's move
+      {"17", "16", true},   // one step, onto its own pawn
+      {"17", "27", true},   // onto the silver: only the squares between count
+      {"17", "37", false},  // past the silver
+      {"17", "13", false},  // through its own pawn
+      {"08", "07", true},   // the lance's step
+      {"08", "05", false},  // the lance through its own pawn
+      {"77", "55", false},  // the bishop through its own pawn
+  };
+  SgBan ban;
+  ASSERT_EQ(PlayPlies(ban, "28-27"), "");
+  for (const auto& c : cases) {
+    EXPECT_EQ(ban.CanReach(ban.KomaAt(Sq(c.from)), Sq(c.to)), c.reach) << c.from << "-" << c.to;
+  }
+}
+
 TEST(Move, FirstPawnMoveRecord) {
   SgBan ban;
   Koma* pawn = ban.KomaAt(SquareIndex(60));
