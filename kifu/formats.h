@@ -28,7 +28,7 @@ struct KifuError {
   std::string reason;
 };
 
-// Writers. False, with nothing in `out`, when a ply has no form in the format.
+// Writers. False, with `out` as it was, when a ply has no form in the format.
 bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out, KifuError* error);
 // KI2 needs the position before each ply for its relative words; it replays the plies.
 bool WriteKi2(const std::vector<Sashite>& plies, bool shiftJis, std::string* out, KifuError* error);

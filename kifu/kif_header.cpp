@@ -29,11 +29,14 @@ bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError*
     *out = std::move(text);
     return true;
   }
+  std::string sjis;
   std::size_t bad = 0;
-  if (Utf8ToCp932(text, out, &bad)) return true;
-  out->clear();
-  error->reason = "a character with no Shift_JIS form";
-  return false;
+  if (!Utf8ToCp932(text, &sjis, &bad)) {
+    error->reason = "a character with no Shift_JIS form";
+    return false;
+  }
+  *out = std::move(sjis);  // only now, so that a failure leaves out as it was
+  return true;
 }
 
 namespace {

@@ -14,7 +14,7 @@
 // False with the error at the line of the stray byte when it is neither.
 bool DecodeKifText(const std::string& bytes, std::string* text, KifuError* error);
 
-// The written record in Shift_JIS (code page 932) or as it is; false, with nothing in `out`,
+// The written record in Shift_JIS (code page 932) or as it is; false, with `out` as it was,
 // for a character with no Shift_JIS form (never one the writers write).
 bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError* error);
 
