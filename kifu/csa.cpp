@@ -1,3 +1,4 @@
+// CSA: http://www2.computer-shogi.org/protocol/record_v22.html
 // CSA, the record of the computer-shogi association's protocol: a version line, the start
 // position ("PI" for the even start), the side to move first ("+"), then one signed ply per
 // line, "+7776FU", naming the piece as it stands after the ply.

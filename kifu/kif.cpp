@@ -1,3 +1,4 @@
+// KIF and KIFU: http://kakinoki.o.oo7.jp/kif_format.html
 // KIF, the text record of the common desktop programs: a header of "key：value" lines, then
 // one numbered line per ply in Japanese notation. `.kif` files are Shift_JIS (code page 932),
 // `.kifu` files UTF-8; both end lines with CR LF.

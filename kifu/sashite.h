@@ -6,9 +6,10 @@
 #include "rules/sg_ban.h"
 #include "rules/square.h"
 
-// One ply as the record formats need it, taken from the board just before the ply is made:
-// which piece moved (its kind and whether it was already promoted), from where to where, and
-// what promotion meant for it. Every format writes a ply from these fields alone.
+// One ply (Sashite, 指し手, a move as records write it) as the record formats need it, taken from
+// the board just before the ply is made: which piece moved (its kind and whether it was already
+// promoted), from where to where, and what promotion meant for it. Every format writes a ply from
+// these fields alone.
 struct Sashite {
   Side side = Sente;
   SquareIndex from = kInHand;  // kInHand for a drop

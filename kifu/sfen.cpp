@@ -1,3 +1,4 @@
+// SFEN, defined in the USI protocol: http://shogidokoro.starfree.jp/usi.html
 // SFEN, the position text of USI: the ranks from the top (rank a) down, each from file 9 to
 // file 1, Sente's pieces in capitals, a digit for a run of empty squares, "+" before a promoted
 // piece; then "b" or "w" for the side to move, the hands ("-" when both are empty) and the

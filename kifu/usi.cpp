@@ -1,3 +1,4 @@
+// USI: http://shogidokoro.starfree.jp/usi.html
 // USI, the engine protocol: "position startpos moves 7g7f 3c3d 8h2b+ B*4e". Files are
 // digits 1..9, ranks the letters a..i; a drop is the piece letter, "*" and the square. A king
 // drop has no form.

@@ -4,19 +4,30 @@
 
 #include "square.h"
 
-enum KomaKind : std::uint8_t { OU = 0, HI, KA, KI, GI, KE, KY, FU };
+// The eight kinds of piece (駒, koma), by the romanised codes of their Japanese names.
+enum KomaKind : std::uint8_t {
+  OU = 0,  // 玉将 gyokushō or 王将 ōshō: the king
+  HI,      // 飛車 hisha: the rook; promoted, 龍王 ryūō, the dragon
+  KA,      // 角行 kakugyō: the bishop; promoted, 龍馬 ryūma, the horse
+  KI,      // 金将 kinshō: the gold general
+  GI,      // 銀将 ginshō: the silver general
+  KE,      // 桂馬 keima: the knight
+  KY,      // 香車 kyōsha: the lance
+  FU,      // 歩兵 fuhyō: the pawn; promoted, と tokin
+};
 
 constexpr int kKomaKindCount = 8;
 
-// Display names by kind, unpromoted and promoted; the promoted king and gold have "".
+// Display names by kind, unpromoted and promoted (成り, nari, is promotion); the promoted king and
+// gold have "".
 extern const char* const kKomaNames[kKomaKindCount];
 extern const char* const kNariKomaNames[kKomaKindCount];
 // The kinds' two-letter codes, spelt as the enum is: "OU" .. "FU". CSA records name
 // unpromoted pieces by them.
 extern const char* const kKomaCodes[kKomaKindCount];
 
-// One piece: its kind, square, owner and promotion. It answers the rule questions from its own
-// fields and the destination alone; it never looks at other pieces (the board does that).
+// One piece (Koma): its kind, square, owner and promotion. It answers the rule questions from its
+// own fields and the destination alone; it never looks at other pieces (the board does that).
 class Koma {
  public:
   virtual ~Koma() = default;

@@ -9,13 +9,14 @@
 #include "move_koma.h"
 #include "square.h"
 
-// One side's hand, in the order in which it is drawn and indexed.
+// One side's hand (持ち駒, mochigoma: the captured pieces it may drop), in the order in which it
+// is drawn and indexed.
 class MochiKoma : public std::list<Koma*> {};
 
 // Reorders a hand by ascending kind (OU first, FU last).
 void SortMochiKoma(MochiKoma* hand);
 
-// The whole game: the board, both hands, the move counter and the history.
+// The whole game (Ban, 盤, is the board): the board, both hands, the move counter and the history.
 // It owns all 40 pieces (created by Init, deleted by Clear) and every move record in the history.
 // Moves, captures, drops and undo only move pointers between its lists, so a Koma pointer stays
 // valid from Init to Clear. Squares outside 0..80 are refused or answered as empty.

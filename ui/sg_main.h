@@ -18,36 +18,38 @@ class TSgMainForm : public TForm {
   TSgMainForm();
   ~TSgMainForm() override;
 
-  // Components, created by LoadDesign and owned by the form.
-  TStatusBar* StatusBar1 = nullptr;
-  TPaintBox* Ban = nullptr;
-  TPanel* Panel1 = nullptr;
-  TMainMenu* MainMenu1 = nullptr;
-  TMenuItem* FileF1 = nullptr;
-  TMenuItem* ExitX1 = nullptr;
-  TMenuItem* HelpH1 = nullptr;
-  TLabel* Title = nullptr;
-  TMenuItem* KN1 = nullptr;
-  TMenuItem* KA1 = nullptr;
-  TMenuItem* KR1 = nullptr;
-  TMenuItem* KR2 = nullptr;
-  TMenuItem* KB1 = nullptr;
-  TMenuItem* KG1 = nullptr;
-  TPopupMenu* PopupMenu1 = nullptr;
-  TMenuItem* K1 = nullptr;
-  TMenuItem* K2 = nullptr;
-  TMenuItem* K3 = nullptr;
-  TPaintBox* Dai1 = nullptr;
-  TPaintBox* Dai0 = nullptr;
-  TOpenDialog* OpenDialog1 = nullptr;
-  TSaveDialog* SaveDialog1 = nullptr;
-  TMenuItem* K4 = nullptr;
-  TMenuItem* KS1 = nullptr;
-  TMenuItem* N1 = nullptr;
-  TBevel* Bevel1 = nullptr;
-  TLabel* ModeLabel = nullptr;
-  TBevel* Bevel2 = nullptr;
-  TLabel* TurnLabel = nullptr;
+  // Components, created by LoadDesign and owned by the form. They keep the names the form's
+  // designer gave them, which say little (K4 is File > Open), so each is glossed with what it
+  // is on screen.
+  TStatusBar* StatusBar1 = nullptr;    // the status bar along the bottom
+  TPaintBox* Ban = nullptr;            // the board (盤)
+  TPanel* Panel1 = nullptr;            // the side panel on the right
+  TMainMenu* MainMenu1 = nullptr;      // the menu bar
+  TMenuItem* FileF1 = nullptr;         // File (ファイル)
+  TMenuItem* ExitX1 = nullptr;         // File > Exit (終了)
+  TMenuItem* HelpH1 = nullptr;         // Help (ヘルプ)
+  TLabel* Title = nullptr;             // the panel's "REzo" title
+  TMenuItem* KN1 = nullptr;            // File > New (新規)
+  TMenuItem* KA1 = nullptr;            // Help > About (バージョン情報)
+  TMenuItem* KR1 = nullptr;            // Game (実行)
+  TMenuItem* KR2 = nullptr;            // Game > Play (対局)
+  TMenuItem* KB1 = nullptr;            // Game > Take Back (一手戻す)
+  TMenuItem* KG1 = nullptr;            // Game > Resign (投了)
+  TPopupMenu* PopupMenu1 = nullptr;    // the board's context menu
+  TMenuItem* K1 = nullptr;             // context menu > Take Back (一手戻す)
+  TMenuItem* K2 = nullptr;             // context menu > Resign (投了)
+  TMenuItem* K3 = nullptr;             // context menu > Cancel (キャンセル)
+  TPaintBox* Dai1 = nullptr;           // Gote's piece stand (駒台), left of the board
+  TPaintBox* Dai0 = nullptr;           // Sente's piece stand, right of the board
+  TOpenDialog* OpenDialog1 = nullptr;  // File > Open's file dialog
+  TSaveDialog* SaveDialog1 = nullptr;  // File > Save's file dialog
+  TMenuItem* K4 = nullptr;             // File > Open (開く)
+  TMenuItem* KS1 = nullptr;            // File > Save (保存)
+  TMenuItem* N1 = nullptr;             // the File menu's separator
+  TBevel* Bevel1 = nullptr;            // the frame round ModeLabel
+  TLabel* ModeLabel = nullptr;         // "対局モード", the mode the board is in
+  TBevel* Bevel2 = nullptr;            // the frame round TurnLabel
+  TLabel* TurnLabel = nullptr;         // the move count (手数)
 
   // Event handlers, connected by LoadDesign.
   void ExitX1Click(TObject* sender);
