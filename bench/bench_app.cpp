@@ -21,10 +21,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "kifu/kqv.h"
 #include "tk/forms.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_main.h"
@@ -164,6 +167,57 @@ void BM_ClickMove(benchmark::State& state) {
   QApplication::processEvents();
 }
 BENCHMARK(BM_ClickMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A 100,000-ply game, both rooks stepping aside and back, as a .kqv record and as the KIF the
+// record library writes of it, in a folder of its own.
+struct LongRecords {
+  std::string folder;
+  std::string kqv;
+  std::string kif;
+  ~LongRecords() {
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+  }
+};
+
+const LongRecords& MakeLongRecords() {
+  static LongRecords records;
+  if (!records.kqv.empty()) return records;
+  static const char* const kCycle[] = {"1 7 2 7 0", "7 1 6 1 0", "2 7 1 7 0", "6 1 7 1 0"};
+  constexpr int kPlies = 100000;
+  std::string kqv = "# \r\n" + std::to_string(kPlies) + "\r\n";
+  for (int i = 0; i < kPlies; ++i) kqv += std::string(kCycle[i % 4]) + "\r\n";
+  std::string kif;
+  KqvReport report;
+  std::vector<Sashite> plies;
+  KifuError error;
+  if (!ExportKqv(kqv, Format::Kif, &kif, &report, &plies, &error)) std::abort();
+  char folder[] = "/tmp/rezo-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::abort();
+  records.folder = folder;
+  records.kqv = records.folder + "/long.kqv";
+  records.kif = records.folder + "/long.kif";
+  std::ofstream(records.kqv, std::ios::binary) << kqv;
+  std::ofstream(records.kif, std::ios::binary) << kif;
+  return records;
+}
+
+// Opening the long game, as File > Open does once the file is chosen: argument 0 the .kqv,
+// 1 the KIF.
+void BM_OpenLongGame(benchmark::State& state) {
+  TSgMainForm* form = ClickForm();
+  const LongRecords& records = MakeLongRecords();
+  const std::string& path = state.range(0) == 0 ? records.kqv : records.kif;
+  state.SetLabel(state.range(0) == 0 ? "kqv" : "kif");
+  for (auto _ : state) {
+    form->OpenFile(path);
+    if (form->Game().MoveCount() != 100000) {
+      state.SkipWithError("the record did not open whole");
+      break;
+    }
+  }
+  QApplication::processEvents();
+}
+BENCHMARK(BM_OpenLongGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

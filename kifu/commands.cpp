@@ -388,10 +388,11 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
                std::istream& in, std::ostream& out, std::ostream& err) {
   std::string bytes;
   if (!ReadInput(file, in, &bytes, err)) return 2;
-  SgBan ban;
   KqvReport report;
   std::vector<Sashite> plies;
-  ReplayKqv(bytes, &ban, &report, &plies, false);
+  std::string data;
+  KifuError error;
+  const bool exported = ExportKqv(bytes, format, &data, &report, &plies, &error);
   for (const KqvEntry& e : report.entries) {
     if (e.refusal != Refusal::None)
       Say(err, At(file, e.line), std::string("entry skipped, left out: ") + RefusalText(e.refusal));
@@ -404,10 +405,8 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
             (o.partial ? "; the plies before it are written" : "; nothing written"));
     if (!o.partial) return 1;
   }
-  std::string data;
-  KifuError error;
   const std::vector<int> lines = PlyLines(report);
-  if (!Export(format, plies, ban, &data, &error)) {
+  if (!exported) {
     const int line = error.ply > 0 ? lines[error.ply - 1] : 0;
     Say(err, At(file, line),
         "ply " + std::to_string(error.ply) + ": " + error.reason + "; nothing written");
@@ -434,7 +433,7 @@ int ImportFile(const Options& o, const std::string& file, const std::string& out
   if (!o.from.empty()) {
     if (!FormatByName(o.from, &format) || format == Format::Sfen)
       return Usage(err, "unknown format '" + o.from + "' (kif, kifu, ki2, ki2u, csa or usi)");
-  } else if (!FormatByExtension(file, &format) || format == Format::Sfen) {
+  } else if (!ImportFormatOf(file, &format)) {
     return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
   }
   std::string bytes;

@@ -13,6 +13,16 @@ constexpr NamedFormat kFormats[] = {
     {"kif", Format::Kif},   {"kifu", Format::Kifu}, {"csa", Format::Csa},  {"usi", Format::Usi},
     {"sfen", Format::Sfen}, {"ki2", Format::Ki2},   {"ki2u", Format::Ki2u}};
 
+// The extension of a file name, lower-cased; empty when the name has none.
+std::string Extension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
 }  // namespace
 
 bool FormatByName(const std::string& name, Format* format) {
@@ -35,11 +45,15 @@ const char* FormatName(Format format) {
 }
 
 bool FormatByExtension(const std::string& path, Format* format) {
-  const std::size_t dot = path.rfind('.');
-  const std::size_t slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return FormatByName(path.substr(dot + 1), format);
+  const std::string ext = Extension(path);
+  return !ext.empty() && FormatByName(ext, format);
 }
+
+bool ImportFormatOf(const std::string& path, Format* format) {
+  return FormatByExtension(path, format) && *format != Format::Sfen;
+}
+
+bool IsKqvName(const std::string& path) { return Extension(path) == kKqvExtension; }
 
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error) {

@@ -18,6 +18,13 @@ bool FormatByName(const std::string& name, Format* format);
 const char* FormatName(Format format);
 // By the file name's extension (.kif, .kifu, .csa, .usi, .sfen, .ki2, .ki2u), in any case.
 bool FormatByExtension(const std::string& path, Format* format);
+// The format `rezo-kifu import` reads a file in, told by its name; false for a name of no
+// format that holds moves (SFEN holds a position only).
+bool ImportFormatOf(const std::string& path, Format* format);
+// The file name extension of the board's own record, and whether a name ends in it
+// (case-insensitive).
+constexpr char kKqvExtension[] = "kqv";
+bool IsKqvName(const std::string& path);
 
 // What went wrong, where: the line of the input (0 where there is none), the ply (0 where it
 // is not about one), the text found there and the reason.

@@ -159,3 +159,10 @@ void ReplayKqv(const std::string& bytes, SgBan* ban, KqvReport* report, std::vec
   }
   if (in.SkipSpace()) report->trailingLine = in.Line();
 }
+
+bool ExportKqv(const std::string& bytes, Format format, std::string* out, KqvReport* report,
+               std::vector<Sashite>* plies, KifuError* error) {
+  SgBan ban;
+  ReplayKqv(bytes, &ban, report, plies, false);
+  return Export(format, *plies, ban, out, error);
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kifu/departure.h"
+#include "kifu/formats.h"
 #include "kifu/refusal.h"
 #include "kifu/sashite.h"
 #include "rules/sg_ban.h"
@@ -42,3 +43,10 @@ struct KqvReport {
 // standard shogi is not looked for.
 void ReplayKqv(const std::string& bytes, SgBan* ban, KqvReport* report, std::vector<Sashite>* plies,
                bool departures = true);
+
+// The game of a .kqv record written as `format`, as `rezo-kifu export` writes it: the plies of
+// the replay (skipped entries left out, and handed out in `plies`) and its final position.
+// `report` tells what the replay skipped. False, with nothing in `out`, when a ply has no form
+// in the format.
+bool ExportKqv(const std::string& bytes, Format format, std::string* out, KqvReport* report,
+               std::vector<Sashite>* plies, KifuError* error);

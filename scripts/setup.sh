@@ -19,7 +19,7 @@ case ${1:-} in
     packages+=(
       clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
       xvfb xauth xdotool imagemagick
-      dpkg-dev file lintian appstream desktop-file-utils groff-base
+      dpkg-dev file lintian appstream desktop-file-utils shared-mime-info groff-base
     )
     # Node.js and npm run the record cross-check; a machine that already has both, from
     # whatever source, keeps them (Debian's npm package conflicts with other builds of Node.js).

@@ -24,6 +24,18 @@ QStringList NameFilters(const std::string& filter) {
   return filters;
 }
 
+// The extension the first pattern of filter `index` (1-based) names, "kif" for "*.kif;*.kifu";
+// empty for a pattern such as "*".
+QString FilterExtension(const std::string& filter, int index) {
+  const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
+  const int at = 2 * (index - 1) + 1;
+  if (index < 1 || at >= parts.size()) return {};
+  const QString first = parts[at].split(QLatin1Char(';')).front().trimmed();
+  if (!first.startsWith(QStringLiteral("*."))) return {};
+  const QString ext = first.mid(2);
+  return ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ? QString() : ext;
+}
+
 }  // namespace
 
 void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
@@ -39,14 +51,21 @@ bool TFileDialog::Execute() {
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   const QStringList filters = NameFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (filterIndex >= 1 && filterIndex <= filters.size())
+    dialog.selectNameFilter(filters[filterIndex - 1]);
   if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const int accepted = dialog.exec();
+  const int chosenFilter = filters.indexOf(dialog.selectedNameFilter());
+  if (chosenFilter >= 0) filterIndex = chosenFilter + 1;
+  if (accepted != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
   // Added here rather than by the dialog, as the desktop's own dialog may not heed Qt's suffix.
   QString name = chosen.front();
   if (save && !defaultExt.empty() && !QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
-    name += QLatin1Char('.') + QString::fromStdString(defaultExt);
+    QString ext = FilterExtension(filter, filterIndex);
+    if (ext.isEmpty()) ext = QString::fromStdString(defaultExt);
+    name += QLatin1Char('.') + ext;
   }
   fileName = name.toStdString();
   return true;

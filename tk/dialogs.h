@@ -2,8 +2,9 @@
 
 // File dialogs. Filters are written "description|pattern[|description|pattern...]".
 // Execute shows the dialog modally and answers whether a file was chosen; FileName is then its
-// full path. The program uses the desktop's own dialog; UseToolkitDialogs (for tests) switches
-// to Qt's, which can be driven without a desktop.
+// full path. FilterIndex (1-based) is the filter shown first, and after Execute the one the user
+// left chosen, so the dialog opens with it again. The program uses the desktop's own dialog;
+// UseToolkitDialogs (for tests) switches to Qt's, which can be driven without a desktop.
 
 #include <string>
 
@@ -17,9 +18,12 @@ class TFileDialog : public TObject {
   void SetFilter(const std::string& f) { filter = f; }
   std::string FileName() const { return fileName; }
   void SetFileName(const std::string& name) { fileName = name; }
-  // Added, after a dot, to a chosen name that has no extension (saving only); empty for none.
+  // When set, a chosen name that has no extension gets one after a dot (saving only): the one
+  // the chosen filter's first pattern names ("*.kif" names "kif"), else this; empty for none.
   std::string DefaultExt() const { return defaultExt; }
   void SetDefaultExt(const std::string& ext) { defaultExt = ext; }
+  int FilterIndex() const { return filterIndex; }
+  void SetFilterIndex(int index) { filterIndex = index; }
   TFileEditStyle FileEditStyle() const { return editStyle; }
   void SetFileEditStyle(TFileEditStyle s) { editStyle = s; }
   bool Execute();
@@ -34,6 +38,7 @@ class TFileDialog : public TObject {
   std::string filter;
   std::string fileName;
   std::string defaultExt;
+  int filterIndex = 1;
   TFileEditStyle editStyle = fsEdit;
 };
 

@@ -5,25 +5,37 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPalette>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QString>
 #include <QTranslator>
+#include <QUrl>
 
 #include "tk/events.h"
 
 namespace {
 
-// The top-level window behind a form. It keeps the form's window settings and reports when it
-// has been closed.
+// The one local file a drag carries; empty when it carries anything else.
+QString DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  const QList<QUrl> urls = data->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+  return urls.front().toLocalFile();
+}
+
+// The top-level window behind a form. It keeps the form's window settings, reports when it
+// has been closed and hands on a dropped file.
 class FormWindow : public QMainWindow {
  public:
   bool Closed() const { return closed; }
@@ -31,6 +43,10 @@ class FormWindow : public QMainWindow {
   // Asked before the window closes; false keeps it open.
   void SetCloseQuery(std::function<bool()> query) { closeQuery = std::move(query); }
   void Reopen() { closed = false; }
+  void SetOnDrop(std::function<void(const std::string&)> callback) {
+    onDrop = std::move(callback);
+    setAcceptDrops(static_cast<bool>(onDrop));
+  }
 
   int clientWidth = 0;
   int clientHeight = 0;
@@ -49,11 +65,24 @@ class FormWindow : public QMainWindow {
     closed = true;
     if (onClose) onClose();
   }
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (onDrop && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override {
+    if (onDrop && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dropEvent(QDropEvent* event) override {
+    const QString path = DraggedFile(event->mimeData());
+    if (!onDrop || path.isEmpty()) return;
+    event->acceptProposedAction();
+    CallHandler(onDrop, path.toStdString());
+  }
 
  private:
   bool closed = false;
   std::function<void()> onClose;
   std::function<bool()> closeQuery;
+  std::function<void(const std::string&)> onDrop;
 };
 
 FormWindow* AsFormWindow(QMainWindow* window) { return static_cast<FormWindow*>(window); }
@@ -223,6 +252,15 @@ void TForm::Show() {
 }
 
 void TForm::Close() { window->close(); }
+
+void TForm::Later(std::function<void()> call) {
+  QMetaObject::invokeMethod(
+      window, [call = std::move(call)] { CallHandler(call); }, Qt::QueuedConnection);
+}
+
+void TForm::SetOnDropFile(std::function<void(const std::string& path)> handler) {
+  AsFormWindow(window)->SetOnDrop(std::move(handler));
+}
 
 QWidget* ModalParent() {
   if (QWidget* active = QApplication::activeWindow()) return active;

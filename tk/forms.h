@@ -52,6 +52,12 @@ class TForm : public TWinParent {
   // the message loop. OnCloseQuery is asked first and may keep the window open.
   void Close();
   std::function<void(TObject* sender, bool& canClose)> OnCloseQuery;
+  // Runs `call` from the message loop once the events already waiting have been handled (a
+  // paint among them); dropped when the form goes first.
+  void Later(std::function<void()> call);
+  // Called with the path of a local file dropped on the window. While it is set the window
+  // accepts drags that carry exactly one local file, and no others.
+  void SetOnDropFile(std::function<void(const std::string& path)> handler);
 
   QWidget* ClientWidget() const override;
   QMainWindow* Window() const { return window; }

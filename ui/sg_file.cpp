@@ -78,6 +78,18 @@ bool ReadRecordFile(const std::string& path, std::string* record) {
   return trial.Load(in) && RecordText(trial, record);
 }
 
+bool ReadRegularFile(const std::string& path, std::string* bytes) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  FdBuf buf(fd);
+  bytes->clear();
+  char chunk[1 << 16];
+  std::streamsize n;
+  while ((n = buf.sgetn(chunk, sizeof chunk)) > 0)
+    bytes->append(chunk, static_cast<std::size_t>(n));
+  return true;
+}
+
 bool WriteFileSafely(const std::string& path, const std::string& data) {
   if (!IsRegularOrAbsent(path)) return false;
   QSaveFile file(QString::fromStdString(path));

@@ -14,6 +14,9 @@ bool RecordText(const SgBan& ban, std::string* text);
 // `record` holds the replayed game as SgBan::Save writes it, which loads again without fail.
 bool ReadRecordFile(const std::string& path, std::string* record);
 
+// The bytes of the regular file at `path`; false when it is not one or cannot be read whole.
+bool ReadRegularFile(const std::string& path, std::string* bytes);
+
 // Writes `data` to `path` through a temporary file in the same folder that replaces the file
 // only when every byte was written; an existing file survives any failure. A path naming
 // something other than a regular file is refused and left alone.

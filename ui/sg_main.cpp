@@ -1,5 +1,6 @@
 #include "ui/sg_main.h"
 
+#include <cstdio>
 #include <new>
 #include <sstream>
 #include <utility>
@@ -23,6 +24,7 @@ constexpr char kSaved[] = "棋譜を保存しました";
 constexpr char kSaveFailed[] = "棋譜を保存できませんでした";
 constexpr char kSaveQuestion[] = "棋譜を保存しますか？";
 constexpr char kSaveQuestionTitle[] = "終了の確認";
+constexpr char kPartialTitle[] = "棋譜の読み込み";
 
 }  // namespace
 
@@ -85,6 +87,10 @@ void TSgMainForm::BanPaint(TObject*) {
     return;
   }
   Redraw();
+  if (startFile.empty()) return;
+  // After this paint, so the text Open leaves stays until the board is next drawn.
+  Later([this, path = startFile] { OpenFile(path); });
+  startFile.clear();
 }
 
 void TSgMainForm::KN1Click(TObject*) {
@@ -132,9 +138,14 @@ bool TSgMainForm::HasUnsavedMoves() const {
 
 void TSgMainForm::K4Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
-  const std::string path = OpenDialog1->FileName();
-  // Anything short of a whole record leaves the game in progress as it was.
-  if (!LoadRecord(path)) {
+  OpenFile(OpenDialog1->FileName());
+}
+
+void TSgMainForm::OpenFile(const std::string& path) {
+  // Anything short of a record that read whole, or of part of one the user took, leaves the
+  // game in progress as it was.
+  const bool loaded = IsKqvName(path) ? LoadRecord(path) : LoadKifu(path);
+  if (!loaded) {
     ShowStatusText(StatusBar1, kLoadFailed);
     return;
   }
@@ -146,21 +157,65 @@ void TSgMainForm::K4Click(TObject*) {
 }
 
 // A long record takes seconds: it is read on another thread while the window stays painted.
+void TSgMainForm::Busy(const std::function<void()>& work) {
+  struct Done {
+    bool* loading;
+    ~Done() { *loading = false; }
+  } done{&loading};
+  loading = true;
+  RunBusy(work);
+}
+
 bool TSgMainForm::LoadRecord(const std::string& path) {
   bool loaded = false;
-  loading = true;
-  RunBusy([&] { loaded = ReplayRecord(path); });
-  loading = false;
+  Busy([&] { loaded = ReplayRecord(path); });
   return loaded;
 }
 
 // The record is replayed on a trial board first; the game is replaced only by one that read
-// whole. Should memory run out on the way, the game is put back from a record of its own.
+// whole.
 bool TSgMainForm::ReplayRecord(const std::string& path) {
+  std::string record;
+  try {
+    if (!ReadRecordFile(path, &record)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return ReplaceGame(std::move(record));
+}
+
+// Read and played on another thread, as a .kqv is; the question, if any, is asked in between.
+bool TSgMainForm::LoadKifu(const std::string& path) {
+  std::string record;
+  try {
+    SgBan trial;
+    int stopped = 0;
+    KifuRead read = KifuRead::Refused;
+    Busy([&] { read = ReadKifuFile(path, &trial, &stopped); });
+    if (read == KifuRead::Refused) return false;
+    if (read == KifuRead::Partial && !AskPartialOpen(stopped)) return false;
+    if (!RecordText(trial, &record)) return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  bool replaced = false;
+  Busy([&] { replaced = ReplaceGame(std::move(record)); });
+  return replaced;
+}
+
+bool TSgMainForm::AskPartialOpen(int stopped) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%d手目はこの盤では指せません。%d手目までを開きますか？",
+                stopped, stopped - 1);
+  return Application->MessageBox(text, kPartialTitle, MB_YESNO | MB_DEFBUTTON1) == IDYES;
+}
+
+// `record` loads whole (a trial board wrote it). Should memory run out on the way, the game is
+// put back from a record of its own.
+bool TSgMainForm::ReplaceGame(std::string record) {
   std::string backup;
   try {
-    std::string record;
-    if (!ReadRecordFile(path, &record) || !RecordText(sgBan, &backup)) return false;
+    if (!RecordText(sgBan, &backup)) return false;
     std::istringstream in(record);
     record = std::string();
     return sgBan.Load(in);
@@ -178,12 +233,17 @@ void TSgMainForm::KS1Click(TObject*) { SaveGame(); }
 bool TSgMainForm::SaveGame() {
   if (!SaveDialog1->Execute()) return false;
   const std::string path = SaveDialog1->FileName();
+  return SaveFile(path, SaveKindOf(path, SaveDialog1->FilterIndex()));
+}
+
+bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   std::string record;
-  if (!RecordText(sgBan, &record) || !WriteFileSafely(path, record)) {
+  const bool made = kind.kqv ? RecordText(sgBan, &record) : KifuText(sgBan, kind.format, &record);
+  if (!made || !WriteFileSafely(path, record)) {
     ShowStatusText(StatusBar1, kSaveFailed);
     return false;
   }
-  savedRecord = std::move(record);
+  MarkSaved();
   ShowStatusText(StatusBar1, kSaved);
   SetCaption(path);
   return true;

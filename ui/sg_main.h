@@ -7,6 +7,7 @@
 #include "tk/dialogs.h"
 #include "tk/forms.h"
 #include "tk/menus.h"
+#include "ui/sg_kifu.h"
 
 // The turn label's designed font height; a long move number makes it smaller.
 constexpr int kTurnFontHeight = -16;
@@ -69,6 +70,12 @@ class TSgMainForm : public TForm {
   // The game, read-only for those who only look at it.
   const SgBan& Game() const { return sgBan; }
 
+  // Opens `path` as File > Open would, once the board has first been drawn (so the status text
+  // it leaves is not painted over).
+  void OpenAtStart(const std::string& path) { startFile = path; }
+  // Opens `path` as File > Open does once a file is chosen.
+  void OpenFile(const std::string& path);
+
  private:
   // Creates the components from the form's design and connects their events.
   void LoadDesign();
@@ -81,8 +88,13 @@ class TSgMainForm : public TForm {
   bool AskPromotion(SquareIndex from);
   bool LoadRecord(const std::string& path);
   bool ReplayRecord(const std::string& path);
+  void Busy(const std::function<void()>& work);
+  bool LoadKifu(const std::string& path);
+  bool ReplaceGame(std::string record);
+  bool AskPartialOpen(int stopped);
   // Save: asks for a file and writes the record; false when cancelled or not written.
   bool SaveGame();
+  bool SaveFile(const std::string& path, const RecordKind& kind);
   // The game as it stands is the one last started, opened or saved.
   void MarkSaved();
   bool HasUnsavedMoves() const;
@@ -92,6 +104,7 @@ class TSgMainForm : public TForm {
   SgBan sgBan;
   std::string savedRecord;  // the record of the game as last started, opened or saved
   bool loading = false;     // a record is being read on another thread
+  std::string startFile;
 };
 
 extern TSgMainForm* SgMainForm;

@@ -11,10 +11,6 @@
 namespace {
 
 constexpr char kGothic[] = "ＭＳ Ｐゴシック";
-// The files Open lists, a "description|pattern" pair a line; every file comes last.
-constexpr char kOpenFilters[] =
-    "QV軽視|*.kqv"
-    "|すべてのファイル|*";
 
 void SetLabelFont(TLabel* label, int height) {
   TFont* font = label->Font();
@@ -140,15 +136,16 @@ void TSgMainForm::LoadDesign() {
   KA1 = AddItem(HelpH1, "バージョン情報(&A)");
   KA1->OnClick = [this](TObject* s) { KA1Click(s); };
   SetMenu(MainMenu1);
+  SetOnDropFile([this](const std::string& path) { OpenFile(path); });
 
   // object OpenDialog1: TOpenDialog
   OpenDialog1 = Make<TOpenDialog>();
   OpenDialog1->SetFileEditStyle(fsEdit);
-  OpenDialog1->SetFilter(kOpenFilters);
+  OpenDialog1->SetFilter(OpenFilter());
 
   // object SaveDialog1: TSaveDialog
   SaveDialog1 = Make<TSaveDialog>();
   SaveDialog1->SetFileEditStyle(fsEdit);
-  SaveDialog1->SetFilter("QV形式|*.kqv");
-  SaveDialog1->SetDefaultExt("kqv");
+  SaveDialog1->SetFilter(SaveFilter());
+  SaveDialog1->SetDefaultExt(kKqvExtension);
 }

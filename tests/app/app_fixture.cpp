@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <fstream>
+#include <iterator>
 
 #include "tk/dialogs.h"
 #include "ui/sg_flags.h"
@@ -201,4 +202,24 @@ bool AppTest::ShowsWhite(int file, int rank) const {
     }
   }
   return false;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& data) {
+  std::ofstream out(path, std::ios::binary);
+  out << data;
+}
+
+void FileTest::Open(const std::string& path, std::function<void()> after) {
+  AnswerFileDialog(path, std::move(after));
+  ChooseMenu("ファイル(&F)", "開く(&O)");
+}
+
+void FileTest::Save(const std::string& path) {
+  AnswerFileDialog(path);
+  ChooseMenu("ファイル(&F)", "保存(&S)");
 }

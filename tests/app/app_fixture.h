@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPoint>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,4 +70,18 @@ class AppTest : public ::testing::Test {
   std::vector<AskedBox> asked;
   int answer = IDYES;
   std::string statusWhileOpen;
+};
+
+// Whole-file reads and writes for the tests' own files.
+std::string ReadAll(const std::string& path);
+void WriteAll(const std::string& path, const std::string& data);
+
+// An app test with a private folder and File > Open and File > Save answered by name.
+class FileTest : public AppTest {
+ protected:
+  void Open(const std::string& path, std::function<void()> after = nullptr);
+  void Save(const std::string& path);
+  std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
+
+  QTemporaryDir dir;
 };

@@ -38,33 +38,12 @@ constexpr char kHelp[] = "ヘルプ(&H)";
 // The record of the first two moves played by PlayTwoMoves.
 constexpr char kTwoMoves[] = "# \r\n2\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n";
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& data) {
-  std::ofstream out(path, std::ios::binary);
-  out << data;
-}
-
-class CommandTest : public AppTest {
+class CommandTest : public FileTest {
  protected:
   void PlayTwoMoves() {
     Play(6, 6, 6, 5);
     Play(2, 2, 2, 3);
   }
-  void Open(const std::string& path, std::function<void()> after = nullptr) {
-    AnswerFileDialog(path, std::move(after));
-    ChooseMenu(kFile, "開く(&O)");
-  }
-  void Save(const std::string& path) {
-    AnswerFileDialog(path);
-    ChooseMenu(kFile, "保存(&S)");
-  }
-  std::string Path(const char* name) const { return dir.filePath(name).toStdString(); }
-
-  QTemporaryDir dir;
 };
 
 TEST_F(CommandTest, NewStartsOverAndEmptiesTheStatus) {

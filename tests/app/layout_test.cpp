@@ -72,9 +72,10 @@ TEST_F(LayoutTest, MenuBarHoldsFileRunAndHelp) {
   EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "ヘルプ(&H)"}));
   ASSERT_EQ(form->FileF1->Count(), 5);
   EXPECT_EQ(form->FileF1->Items(3)->Caption(), "-");
-  // Open lists the records first; the rest of its list is the commands' test.
+  // The board's own record comes first in both dialogs, so it is what they show at first; the
+  // rest of the lists is the record tests'.
   EXPECT_EQ(form->OpenDialog1->Filter().rfind("QV軽視|*.kqv|", 0), 0u);
-  EXPECT_EQ(form->SaveDialog1->Filter(), "QV形式|*.kqv");
+  EXPECT_EQ(form->SaveDialog1->Filter().rfind("QV形式|*.kqv|", 0), 0u);
   EXPECT_EQ(form->SaveDialog1->DefaultExt(), "kqv");
 }
 

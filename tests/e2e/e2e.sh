@@ -3,7 +3,9 @@
 # played with mouse clicks at the board's pixel positions, screenshots are checked for the
 # pieces and the highlight, a pipe and an empty file are chosen in File > Open (the window must
 # go on answering and keep the game), and File > Exit asks about the unsaved game: Cancel keeps
-# it, Yes saves it through the Save dialog and the program ends.
+# it, Yes saves it through the Save dialog and the program ends. Then the board is started with
+# a Shift_JIS KIF record on its command line, opens a .kqv and the KIF through File > Open, and
+# saves the KIF again through File > Save.
 # Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
 # the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
 set -euo pipefail
@@ -191,6 +193,14 @@ open_file() {
   answer_file_dialog "$1"
 }
 
+# File > Save with the path typed into the dialog.
+save_file() {
+  file_menu
+  xdotool key s
+  wait_dialog open "no file dialog after File > Save"
+  answer_file_dialog "$1"
+}
+
 # A pipe without a writer must not hold the window: it still answers clicks afterwards.
 mkfifo "$work/pipe.kqv"
 open_file "$work/pipe.kqv"
@@ -236,3 +246,52 @@ rezo_pid=
 [[ $(head -c 2 "$work/saved.kqv" 2>/dev/null) == "# " ]] || fail "Yes did not save the game as saved.kqv"
 echo "e2e: Yes saved the game as saved.kqv and the program ended with exit code 0"
 
+# A KIF record in Shift_JIS, as other shogi programs write one: two pawn moves, a bishop trade
+# and a bishop dropped on 4e.
+printf '%s\r\n' '手合割：平手' '手数----指手---------消費時間--' '   1 ７六歩(77)' \
+  '   2 ３四歩(33)' '   3 ２二角成(88)' '   4 同　銀(31)' '   5 ４五角打' '   6 投了' |
+  iconv -f UTF-8 -t CP932 >"$work/game.kif"
+kif_game_shown() {  # where
+  shot
+  [[ $(ink 3 4) -gt 20 ]] || fail "$1: no bishop on 4e"
+  [[ $(ink 1 1) -gt 20 ]] || fail "$1: no silver on 2b"
+  [[ $(ink 6 6) -eq 0 && $(ink 7 7) -eq 0 && $(ink 2 0) -eq 0 ]] ||
+    fail "$1: 7g, 8h or 3a is not empty"
+  [[ $(ink 4 4) -eq 0 && $(ink 8 4) -eq 0 ]] || fail "$1: a piece of the other game is left"
+}
+
+# Named on the command line, the record opens at start.
+(cd "$work" && exec "$rezo" game.kif </dev/null >"$work/rezo.log" 2>&1) &
+rezo_pid=$!
+wid=$(board_window "$rezo_pid" '^game\.kif$')
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+win_x=$X
+win_y=$Y
+sleep 0.5
+kif_game_shown "rezo game.kif"
+echo "e2e: rezo game.kif opened the record at start"
+
+# File > Open of the saved .kqv, then of the KIF, which replaces it.
+open_file "$work/saved.kqv"
+shot
+[[ $(ink 8 4) -gt 20 && $(ink 4 4) -gt 20 ]] || fail "File > Open of saved.kqv did not show it"
+open_file "$work/game.kif"
+kif_game_shown "File > Open of a KIF record"
+[[ $(xdotool getwindowname "$wid") == "$work/game.kif" ]] || fail "the title is not the KIF's path"
+echo "e2e: a Shift_JIS KIF record opened through File > Open"
+
+save_file "$work/saved.kif"
+[[ -s $work/saved.kif ]] || fail "File > Save wrote no saved.kif"
+if iconv -f UTF-8 -t UTF-8 "$work/saved.kif" >/dev/null 2>&1; then
+  fail "saved.kif is not Shift_JIS"
+fi
+plies=$(iconv -f CP932 -t UTF-8 "$work/saved.kif" | tr -d '\r' |
+  sed -n 's/^ *\([0-9]*\) \([^ (]*\).*/\1 \2/p' | tr '\n' ,)
+[[ $plies == "1 ７六歩,2 ３四歩,3 ２二角成,4 同　銀,5 ４五角打,"* ]] ||
+  fail "saved.kif holds other plies: $plies"
+echo "e2e: saved as a Shift_JIS KIF through File > Save"
+
+# Nothing unsaved: Exit closes at once.
+exit_from_file_menu "$rezo_pid" $((win_x + 20)) $((win_y + cy / 2))
+rezo_pid=
+echo "e2e: closed from the File menu with exit code 0"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Makes the Debian package from a finished build and checks it as a user meets it: lintian finds
-# no error, the desktop entry and the AppStream file validate, the programs are in /usr/games
-# (whatever folder the build was set up with), a Japanese font is a dependency, the licence and
-# the manual pages are in place, and the board unpacked from the package shows its window (and
-# rezo-kifu answers --help).
+# no error, the desktop entry and the AppStream file validate, the record types the entry opens
+# are defined, the programs are in /usr/games (whatever folder the build was set up with), a
+# Japanese font is a dependency, the licence and the manual pages are in place, and the board
+# unpacked from the package shows its window (and rezo-kifu answers --help).
 # Usage: check.sh [BUILD_DIR]   (build by default). Needs dpkg-dev, file, lintian,
-# desktop-file-utils, appstream, groff-base, Xvfb and xdotool.
+# desktop-file-utils, appstream, shared-mime-info, groff-base, Xvfb and xdotool.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -37,7 +37,8 @@ for f in usr/share/doc/rezo/copyright usr/share/doc/rezo/changelog.gz usr/share/
   usr/share/icons/hicolor/scalable/apps/rezo.svg usr/share/icons/hicolor/48x48/apps/rezo.png; do
   [[ -f $root/$f ]] || fail "$f is not in the package"
 done
-desktop-file-validate "$root"/usr/share/applications/rezo.desktop || fail "desktop entry"
+desktop=$root/usr/share/applications/rezo.desktop
+desktop-file-validate "$desktop" || fail "desktop entry"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail "AppStream file"
 grep -q '<project_license>MIT</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the AppStream file does not name the MIT licence"
@@ -56,6 +57,20 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   done
 done
 echo "package: licence, fonts and manual pages in place"
+
+# The record types: the package's MIME file, read into a database of the unpacked tree alone,
+# gives .kqv its own type, and every type the desktop entry opens is known there or system-wide.
+mime_types=$(sed -n 's/^MimeType=//p' "$desktop")
+[[ -n $mime_types ]] || fail "the desktop entry has no MimeType line"
+[[ -f $root/usr/share/mime/packages/rezo.xml ]] || fail "the MIME file is not in the package"
+update-mime-database "$root/usr/share/mime" >"$root.log" 2>&1 || { cat "$root.log"; fail "update-mime-database"; }
+grep -qxF '50:application/x-kqv:*.kqv' "$root/usr/share/mime/globs2" ||
+  fail ".kqv is not given application/x-kqv"
+for type in ${mime_types//;/ }; do
+  grep -qxF "$type" "$root/usr/share/mime/types" /usr/share/mime/types ||
+    fail "the desktop entry opens $type, which no MIME file defines"
+done
+echo "package: the desktop entry opens ${mime_types%;}; .kqv is application/x-kqv"
 
 # The desktop entry starts the packed program by name, found on the PATH.
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$root"/usr/share/applications/rezo.desktop)

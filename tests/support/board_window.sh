@@ -1,11 +1,12 @@
 # Shell helpers for the scripts that drive the real board under X (source this file). The caller
 # defines `fail MESSAGE`, which reports and exits.
 
-# Waits until the board started as process PID shows its window, and prints the window's id.
-board_window() {  # pid
+# Waits until the board started as process PID shows its window, titled REzo or as the regular
+# expression TITLE says, and prints the window's id.
+board_window() {  # pid [title]
   local wid
   for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name '^REzo$' 2>/dev/null | head -n1 || true)
+    wid=$(xdotool search --onlyvisible --name "${2:-^REzo\$}" 2>/dev/null | head -n1 || true)
     if [[ -n $wid ]]; then
       echo "$wid"
       return
@@ -13,7 +14,7 @@ board_window() {  # pid
     kill -0 "$1" 2>/dev/null || fail "rezo ended before showing its window"
     sleep 0.1
   done
-  fail "no window titled REzo"
+  fail "no window titled ${2:-REzo}"
 }
 
 # Opens the File menu with a click on its title at screen position (X, Y) and chooses Exit.

@@ -583,6 +583,32 @@ TEST_F(FileDialogTest, SaveAddsTheDefaultExtensionToANameWithoutOne) {
   EXPECT_EQ(leftovers, 0);
 }
 
+// The filter the user leaves chosen is shown first the next time, and a bare name takes the
+// extension it names.
+TEST_F(FileDialogTest, ChosenFilterStaysAndNamesTheExtension) {
+  TSaveDialog save;
+  save.SetFilter("QV形式|*.kqv|KIF|*.kif;*.kifu|All|*");
+  save.SetDefaultExt("kqv");
+  QString shown;
+  EXPECT_TRUE(Execute(&save, [&](QFileDialog* d) {
+    shown = d->selectedNameFilter();
+    d->selectNameFilter(d->nameFilters().at(1));
+    Choose(dir.path(), "record")(d);
+  }));
+  EXPECT_EQ(shown, "QV形式 (*.kqv)");
+  EXPECT_EQ(save.FilterIndex(), 2);
+  EXPECT_EQ(save.FileName(), Path("record.kif").toStdString());
+  EXPECT_TRUE(Execute(&save, [&](QFileDialog* d) {
+    shown = d->selectedNameFilter();
+    d->selectNameFilter(d->nameFilters().at(2));
+    Choose(dir.path(), "other")(d);
+  }));
+  EXPECT_EQ(shown, "KIF (*.kif *.kifu)");
+  EXPECT_EQ(save.FilterIndex(), 3);
+  EXPECT_EQ(save.FileName(), Path("other.kqv").toStdString());  // "*" names none
+  EXPECT_EQ(leftovers, 0);
+}
+
 TEST_F(FileDialogTest, SaveOverAnExistingFileDoesNotAsk) {
   TSaveDialog save;
   EXPECT_TRUE(Execute(&save, Choose(dir.path(), Path("game.kqv"))));
