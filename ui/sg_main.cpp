@@ -113,6 +113,12 @@ void TSgMainForm::ExitX1Click(TObject*) { Close(); }
 // Exit and the close button: a game with moves since it was last started, opened or saved is
 // offered for saving first; Cancel, or a save that did not happen, keeps the window open.
 void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
+  // A close that arrives while a record is read on the other thread is refused, as a click
+  // would be: the game is mid-change and the read still needs the window.
+  if (loading) {
+    canClose = false;
+    return;
+  }
   if (!HasUnsavedMoves()) return;
   switch (
       Application->MessageBox(kSaveQuestion, kSaveQuestionTitle, MB_YESNOCANCEL | MB_DEFBUTTON1)) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -45,6 +46,30 @@ TEST_F(LongRecordTest, OpenKeepsTheWindowPaintedAndTheMoveNumberWhole) {
   // A short number gets the designed font back.
   ChooseMenu("ファイル(&F)", "新規(&N)");
   EXPECT_EQ(form->TurnLabel->Font()->Height(), kTurnFontHeight);
+}
+
+TEST_F(LongRecordTest, CloseWhileTheRecordIsReadKeepsTheWindow) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("long.kqv").toStdString();
+  WriteLongRecord(path, 1000000);
+  // The window manager's close button is not user input, so it reaches the window mid-read.
+  bool closeSent = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (closeSent || cursor == nullptr || cursor->shape() != Qt::WaitCursor) return;
+    closeSent = true;
+    form->Close();
+  });
+  probe.start(5);
+  AnswerFileDialog(path);
+  ChooseMenu("ファイル(&F)", "開く(&O)");
+  probe.stop();
+  ASSERT_TRUE(closeSent);
+  EXPECT_TRUE(form->Window()->isVisible());
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
+  EXPECT_EQ(TurnCaption(), "先手:1000001手目");
 }
 
 }  // namespace
