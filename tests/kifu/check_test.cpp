@@ -207,8 +207,12 @@ TEST(Check, FirstDepartureFromStandardShogi) {
 
 // Gote's king walks into the corner at (8,1) among its own lance, gold, rook and pawn; its
 // file-8 pawn leaves, and the knight that could take on (8,2) moves off. Sente's bishop on
-// (5,5) guards (8,2) and the file-0 pawn has taken a pawn to drop there, which mates.
-std::vector<std::string> PawnDropMateGame(bool goldCovers) {
+// (5,5) guards (8,2) and the file-0 pawn has taken a pawn to drop there, which mates. Gote's
+// first `replies` plies of the fifteen are played before the drop.
+constexpr std::size_t kMated = 15;
+constexpr std::size_t kKingStepsOut = 14;  // (7,0) is still empty
+constexpr std::size_t kKnightTakes = 11;   // the knight is still on (7,0)
+std::vector<std::string> PawnDropMateGame(std::size_t replies) {
   const std::vector<std::string> gote = {
       "7 1 2 1 0", "4 0 5 1 0", "5 1 6 1 0", "6 1 7 1 0", "7 1 8 1 0",
       "2 1 7 1 0", "8 2 8 3 0", "8 3 8 4 0", "8 4 8 5 0", "8 5 8 6 0",
@@ -217,7 +221,6 @@ std::vector<std::string> PawnDropMateGame(bool goldCovers) {
   const std::vector<std::string> sente = {"6 6 6 5 0", "7 7 5 5 0", "0 6 0 5 0",
                                           "0 5 0 4 0", "0 4 0 3 0", "0 3 0 2 0"};
   std::vector<std::string> entries;
-  const std::size_t replies = goldCovers ? gote.size() : gote.size() - 1;
   for (std::size_t i = 0; i < replies; ++i) {
     // Then Sente waits with its rook.
     entries.push_back(i < sente.size() ? sente[i] : i % 2 == 0 ? "1 7 2 7 0" : "2 7 1 7 0");
@@ -228,15 +231,18 @@ std::vector<std::string> PawnDropMateGame(bool goldCovers) {
 }
 
 TEST(Check, PawnDropMateOnlyWhenNoReplyEscapes) {
-  const std::vector<std::string> mate = PawnDropMateGame(true);
+  const std::vector<std::string> mate = PawnDropMateGame(kMated);
   const Checked r = Check(Record(mate));
   ASSERT_TRUE(KqvClean(r.report)) << r.text;
   EXPECT_EQ(r.report.departure.kind, DepartureKind::PawnDropMate) << r.text;
   EXPECT_EQ(r.report.departure.ply, static_cast<int>(mate.size()));
-  // With (7,0) still empty the king steps out, so the drop is a plain check.
-  const Checked escape = Check(Record(PawnDropMateGame(false)));
-  ASSERT_TRUE(KqvClean(escape.report)) << escape.text;
-  EXPECT_EQ(escape.report.departure.kind, DepartureKind::None) << escape.text;
+  // Where a reply escapes, the drop is a plain check: the king steps out to (7,0), or the knight
+  // takes the pawn.
+  for (std::size_t replies : {kKingStepsOut, kKnightTakes}) {
+    const Checked escape = Check(Record(PawnDropMateGame(replies)));
+    ASSERT_TRUE(KqvClean(escape.report)) << escape.text;
+    EXPECT_EQ(escape.report.departure.kind, DepartureKind::None) << escape.text;
+  }
 }
 
 // Each ply's departure, not only the first: a king left en prise, taken, and dropped again.
