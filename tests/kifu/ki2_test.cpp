@@ -6,6 +6,7 @@
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/kifu/sjis.h"
 #include "tests/support/save_text.h"
 
 namespace {
@@ -55,13 +56,6 @@ TEST(Ki2, RelativeWordsOnlyWhereTwoPiecesCouldReach) {
   for (const Written& c : cases) {
     EXPECT_EQ(Ki2Of(c.usi), std::string("手合割：平手\r\n") + c.ki2) << c.what;
   }
-}
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  std::size_t bad = 0;
-  EXPECT_TRUE(Utf8ToCp932(utf8, &out, &bad));
-  return out;
 }
 
 // As Kifu for Windows writes KI2: its header, the plies in padded columns, the ending line.

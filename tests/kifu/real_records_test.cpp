@@ -9,16 +9,10 @@
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/kifu/sjis.h"
 #include "tests/support/save_text.h"
 
 namespace {
-
-std::string Sjis(const std::string& utf8) {
-  std::string out;
-  std::size_t bad = 0;
-  EXPECT_TRUE(Utf8ToCp932(utf8, &out, &bad));
-  return out;
-}
 
 // 7g7f 3c3d 8h2b+ 3a2b B*4e.
 const std::string kWorked =
