@@ -148,6 +148,8 @@ void TSgMainForm::K4Click(TObject*) {
 }
 
 void TSgMainForm::OpenFile(const std::string& path) {
+  // A file dropped while a record is read is ignored, as a click is: the read owns the game.
+  if (loading) return;
   // Anything short of a record that read whole, or of part of one the user took, leaves the
   // game in progress as it was.
   const bool loaded = IsKqvName(path) ? LoadRecord(path) : LoadKifu(path);

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -44,6 +46,19 @@ void WriteLongRecord(const std::string& path, int entries) {
   std::ofstream out(path, std::ios::binary);
   out << "# \r\n" << entries << "\r\n";
   for (int i = 0; i < entries; ++i) out << kCycle[i % 4] << "\r\n";
+}
+
+// Sends a drag of `urls` over the window and, when it was accepted, drops it.
+bool Drop(QWidget* window, const QList<QUrl>& urls) {
+  QMimeData data;
+  data.setUrls(urls);
+  const QPoint at(200, 150);
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &enter);
+  if (!enter.isAccepted()) return false;
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window, &drop);
+  return drop.isAccepted();
 }
 
 void StartApplication() {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
 #include <QPoint>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,10 @@ QPoint Dai1Point(int index);
 
 // A .kqv record of `entries` legal moves: both rooks step aside and back, again and again.
 void WriteLongRecord(const std::string& path, int entries);
+
+// Sends a drag of `urls` over the window and, when it was accepted, drops it; whether the
+// drop was taken.
+bool Drop(QWidget* window, const QList<QUrl>& urls);
 
 // Starts the application object once for the whole test program.
 void StartApplication();

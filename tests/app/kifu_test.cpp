@@ -5,10 +5,8 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFileDialog>
 #include <QMainWindow>
-#include <QMimeData>
 #include <QTest>
 #include <QUrl>
 #include <sstream>
@@ -375,19 +373,6 @@ TEST(CommandLineTest, ReadsOneFileOrAnswersAndStops) {
       EXPECT_EQ(e, "");
     }
   }
-}
-
-// Sends a drag of `urls` over the window and, when it was accepted, drops it.
-bool Drop(QWidget* window, const QList<QUrl>& urls) {
-  QMimeData data;
-  data.setUrls(urls);
-  const QPoint at(200, 150);
-  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window, &enter);
-  if (!enter.isAccepted()) return false;
-  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(window, &drop);
-  return drop.isAccepted();
 }
 
 TEST_F(KifuTest, DroppedRecordOpens) {

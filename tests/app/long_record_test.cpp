@@ -72,4 +72,30 @@ TEST_F(LongRecordTest, CloseWhileTheRecordIsReadKeepsTheWindow) {
   EXPECT_EQ(TurnCaption(), "先手:1000001手目");
 }
 
+TEST_F(LongRecordTest, RecordDroppedWhileOneIsReadIsIgnored) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("long.kqv").toStdString();
+  WriteLongRecord(path, 1000000);
+  const std::string other = dir.filePath("short.kqv").toStdString();
+  WriteLongRecord(other, 3);
+  // A file manager's drop is not user input either: it arrives mid-read.
+  bool dropped = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (dropped || cursor == nullptr || cursor->shape() != Qt::WaitCursor) return;
+    dropped = true;
+    Drop(form->Window(), {QUrl::fromLocalFile(QString::fromStdString(other))});
+  });
+  probe.start(5);
+  AnswerFileDialog(path);
+  ChooseMenu("ファイル(&F)", "開く(&O)");
+  probe.stop();
+  ASSERT_TRUE(dropped);
+  EXPECT_EQ(Game().MoveCount(), 1000000);
+  EXPECT_EQ(form->Caption(), path);
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
+}
+
 }  // namespace
