@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "tk/forms.h"
+#include "tk/raw_names.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
 
 bool TFileDialog::Execute() {
   // No title or directory of our own: the dialog's defaults apply.
-  QFileDialog dialog(ModalParent());
+  RawNameDialog dialog(ModalParent());
   // Qt heeds this only when it comes before any other setting.
   dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -54,10 +55,15 @@ bool TFileDialog::Execute() {
   if (filterIndex >= 1 && filterIndex <= filters.size())
     dialog.selectNameFilter(filters[filterIndex - 1]);
   if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
+  if (!save) dialog.AddRawNameList();
   const int accepted = dialog.exec();
   const int chosenFilter = filters.indexOf(dialog.selectedNameFilter());
   if (chosenFilter >= 0) filterIndex = chosenFilter + 1;
   if (accepted != QDialog::Accepted) return false;
+  if (!dialog.RawChoice().empty()) {
+    fileName = dialog.RawChoice();
+    return true;
+  }
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
   // Added here rather than by the dialog, as the desktop's own dialog may not heed Qt's suffix.

@@ -3,8 +3,10 @@
 // File dialogs. Filters are written "description|pattern[|description|pattern...]".
 // Execute shows the dialog modally and answers whether a file was chosen; FileName is then its
 // full path. FilterIndex (1-based) is the filter shown first, and after Execute the one the user
-// left chosen, so the dialog opens with it again. The program uses the desktop's own dialog;
-// UseToolkitDialogs (for tests) switches to Qt's, which can be driven without a desktop.
+// left chosen, so the dialog opens with it again. FileName holds bytes: Qt's own Open dialog
+// also lists the files whose names are not valid UTF-8, which Qt's listing leaves out. The
+// program uses the desktop's own dialog; UseToolkitDialogs (for tests) switches to Qt's, which
+// can be driven without a desktop.
 
 #include <string>
 
