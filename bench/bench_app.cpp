@@ -6,8 +6,12 @@
 // Click: a mouse-down on the board, from the event to the end of the Redraw it causes, at the
 // device pixel ratio of the offscreen screen (run under QT_SCALE_FACTOR=2 for ratio 2, as
 // scripts/bench.sh does); the ratio is the benchmark's label.
+// Open: the work of File > Open once the file is chosen, on a record of a million entries;
+// the counter peak_mb is the rise of the resident set over the Open (the kernel's peak is
+// reset before each one).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,7 +22,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -218,6 +224,73 @@ void BM_OpenLongGame(benchmark::State& state) {
   QApplication::processEvents();
 }
 BENCHMARK(BM_OpenLongGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A game of `entries` moves: both rooks step aside and back, again and again.
+std::string ShuttleRecord(int entries) {
+  static const char* const kSteps[] = {"1 7 2 7 0\r\n", "7 1 6 1 0\r\n", "2 7 1 7 0\r\n",
+                                       "6 1 7 1 0\r\n"};
+  std::string text = "# \r\n" + std::to_string(entries) + "\r\n";
+  for (int i = 0; i < entries; ++i) text += kSteps[i % 4];
+  return text;
+}
+
+// The kernel's peak resident set of this process, in kB; the peak is reset by ResetPeak.
+long PeakKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmHWM:") == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.compare(0, 6, "VmRSS:") == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+bool ResetPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+void BM_Open1M(benchmark::State& state) {
+  constexpr int kEntries = 1000000;
+  TSgMainForm* form = ClickForm();
+  const std::string path = "/tmp/rezo_bench_open_" + std::to_string(getpid()) + ".kqv";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << ShuttleRecord(kEntries);
+  }
+  double peakMb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    form->KN1Click(nullptr);
+    QApplication::processEvents();
+    malloc_trim(0);  // what the last game freed is not counted as this Open's
+    const long before = ResidentKb();
+    const bool reset = ResetPeak();
+    state.ResumeTiming();
+    form->OpenFile(path);
+    state.PauseTiming();
+    if (form->Game().MoveCount() != kEntries) {
+      state.SkipWithError("the record did not open whole");
+      break;
+    }
+    if (reset) peakMb = std::max(peakMb, (PeakKb() - before) / 1024.0);
+    state.ResumeTiming();
+  }
+  state.counters["peak_mb"] = peakMb;
+  form->KN1Click(nullptr);
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_Open1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
