@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "record/sg_record.h"
 #include "rules/sg_ban.h"
 #include "tests/support/ban_check.h"
 #include "tests/support/fail.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kMaxEntries = 400;
-constexpr int kDropMarker = 9;
 
 void CheckBan(const char* what, const SgBan& ban) {
   const std::string error = BanInvariantError(ban);

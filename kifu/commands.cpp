@@ -11,10 +11,10 @@
 #include <set>
 #include <sstream>
 
+#include "fileio/safe_file.h"
 #include "kifu/check.h"
 #include "kifu/departure.h"
 #include "kifu/escape.h"
-#include "kifu/files.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
 #include "kifu/refusal.h"
@@ -129,7 +129,7 @@ int Usage(std::ostream& err, const std::string& message) {
 // How messages name an input: "-" is standard input.
 std::string Shown(const std::string& file) { return file == "-" ? "standard input" : file; }
 
-std::string At(const std::string& file, int line) {
+std::string At(const std::string& file, std::int64_t line) {
   return line > 0 ? Shown(file) + ":" + std::to_string(line) : Shown(file);
 }
 
@@ -195,7 +195,7 @@ bool ReadStream(std::istream& in, std::string* bytes) {
 
 // Reads the file, or standard input for "-"; false with the reason.
 bool ReadFile(const std::string& path, std::istream& in, std::string* bytes, std::string* why) {
-  if (path != "-") return ReadWholeFile(path, bytes, why);
+  if (path != "-") return ReadRegularFile(path, bytes, why);
   if (ReadStream(in, bytes)) return true;
   *why = "a read error";
   return false;
@@ -237,7 +237,7 @@ int Emit(const std::string& output, const std::string& data, std::ostream& out, 
     return out ? 0 : 1;
   }
   std::string why;
-  if (WriteFileAtomically(output, data, &why)) return 0;
+  if (WriteFileSafely(output, data, &why)) return 0;
   Say(err, output, "cannot write: " + why);
   return 1;
 }
@@ -337,8 +337,8 @@ int RunCheck(const Options& o, std::istream& in, std::ostream& out, std::ostream
 }
 
 // The line of the entry that made each ply.
-std::vector<int> PlyLines(const KqvReport& report) {
-  std::vector<int> lines;
+std::vector<KqvLine> PlyLines(const KqvReport& report) {
+  std::vector<KqvLine> lines;
   for (const KqvEntry& e : report.entries) {
     if (e.refusal == Refusal::None) lines.push_back(e.line);
   }
@@ -372,7 +372,7 @@ bool ExportFormat(const Options& o, Format* format, std::string* message) {
 // Other programs stop reading a KIF, KI2 or CSA record at a king captured or dropped (USI and
 // SFEN refuse what they cannot say).
 void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
-                       const std::vector<int>& lines, const std::string& file, std::ostream& err) {
+                       const std::vector<KqvLine>& lines, const std::string& file, std::ostream& err) {
   if (format == Format::Usi || format == Format::Sfen) return;
   for (std::size_t i = 0; i < plies.size(); ++i) {
     const DepartureKind kind = KingDeparture(plies[i]);
@@ -405,9 +405,9 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
             (o.partial ? "; the plies before it are written" : "; nothing written"));
     if (!o.partial) return 1;
   }
-  const std::vector<int> lines = PlyLines(report);
+  const std::vector<KqvLine> lines = PlyLines(report);
   if (!exported) {
-    const int line = error.ply > 0 ? lines[error.ply - 1] : 0;
+    const KqvLine line = error.ply > 0 ? lines[error.ply - 1] : 0;
     Say(err, At(file, line),
         "ply " + std::to_string(error.ply) + ": " + error.reason + "; nothing written");
     return 1;

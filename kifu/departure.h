@@ -18,8 +18,8 @@ enum class DepartureKind : std::uint8_t {
 
 struct Departure {
   DepartureKind kind = DepartureKind::None;
-  int ply = 0;   // 1-based
-  int line = 0;  // of the record entry, where there is one
+  int ply = 0;            // 1-based
+  std::int64_t line = 0;  // of the record entry, where there is one
 };
 
 const char* DepartureText(DepartureKind kind);

@@ -7,31 +7,31 @@
 #include "kifu/formats.h"
 #include "kifu/refusal.h"
 #include "kifu/sashite.h"
+#include "record/sg_record.h"
 #include "rules/sg_ban.h"
 
-// A .kqv record replayed exactly as SgBan::Load replays it (whitespace-separated numbers, line
-// structure ignored, refused entries skipped), with everything a report needs: where each
-// entry stands, what became of it, where the stream failed and where the game first leaves
-// standard shogi.
+// A .kqv record replayed exactly as SgBan::Load replays it, read by the same reader, with
+// everything a report needs: where each entry stands, what became of it, where the stream failed
+// and where the game first leaves standard shogi.
 struct KqvEntry {
-  int line = 0;  // the line of the entry's first number
-  int numbers[5] = {};
+  KqvLine line = 0;  // the line of the entry's first number
+  int numbers[kKqvFields] = {};
   Refusal refusal = Refusal::None;  // None: replayed
   Sashite te;                       // as far as the numbers name a ply
 };
 
 struct KqvReport {
-  int headerLine = 0;  // 0 when the stream held no header
+  KqvLine headerLine = 0;  // 0 when the stream held no header
   std::string header;
-  int countLine = 0;  // 0 when no count was read
+  KqvLine countLine = 0;  // 0 when no count was read
   int count = 0;
   std::vector<KqvEntry> entries;
   // Where reading stopped before the announced entries were all read; 0 when it did not.
-  int failLine = 0;
-  std::string expected;  // "the count", "number 3 of entry 7"
-  std::string found;     // the text there, or "the end of the file"
-  int trailingLine = 0;  // the first text after the last announced entry, which Load ignores
-  Departure departure;   // the first ply that standard shogi forbids
+  KqvLine failLine = 0;
+  std::string expected;      // "the count", "number 3 of entry 7"
+  std::string found;         // the text there, or "the end of the file"
+  KqvLine trailingLine = 0;  // the first text after the last announced entry, which Load ignores
+  Departure departure;       // the first ply that standard shogi forbids
 
   int Replayed() const;
   bool ReadWhole() const { return failLine == 0; }

@@ -1,18 +1,24 @@
-// Game records: a header token, the move count, then five integers per move.
-// A drop is written as 9, the kind, the destination file and rank, and 0.
+// Writing and reading the game record; the grammar is described in record/sg_record.h.
 
+#include "record/sg_record.h"
+
+#include <algorithm>
 #include <charconv>
-#include <iomanip>
+#include <climits>
 #include <istream>
 #include <ostream>
+#include <sstream>
 
 #include "rules/sg_ban.h"
 
 namespace {
 
-constexpr int kDropMarker = 9;
 constexpr int kBoardSide = 9;
-constexpr int kEntryFields = 5;
+
+// Whitespace as the stream's classic locale counts it.
+bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Each line is written whole and ends with CR LF whatever the platform's text mode does; the
 // stream is flushed after every line.
@@ -32,20 +38,20 @@ void WriteCount(std::ostream& out, int count) {
 // Every field of an entry is a single digit, so a line is always "a b c d e\r\n".
 void WriteEntry(std::ostream& out, const MoveKoma& move) {
   const bool drop = move.From() == kInHand;
-  const int fields[kEntryFields] = {
+  const int fields[kKqvFields] = {
       drop ? kDropMarker : FileOf(move.From()),
       drop ? static_cast<int>(move.MovedKoma()->Kind()) : RankOf(move.From()),
       FileOf(move.To()),
       RankOf(move.To()),
       !drop && move.Promote() ? 1 : 0,
   };
-  char line[2 * kEntryFields + 1];
-  for (int i = 0; i < kEntryFields; ++i) {
+  char line[2 * kKqvFields + 1];
+  for (int i = 0; i < kKqvFields; ++i) {
     line[2 * i] = static_cast<char>('0' + fields[i]);
     line[2 * i + 1] = ' ';
   }
-  line[2 * kEntryFields - 1] = '\r';
-  line[2 * kEntryFields] = '\n';
+  line[2 * kKqvFields - 1] = '\r';
+  line[2 * kKqvFields] = '\n';
   WriteLine(out, line, sizeof line);
 }
 
@@ -57,7 +63,7 @@ bool IsBoardCoord(int file, int rank) {
 
 // Numbers a writer never produces name no square or kind; such an entry is skipped like a
 // refused move, so nothing is ever indexed outside the board or a hand.
-void ReplayEntry(SgBan* ban, const int (&e)[kEntryFields]) {
+void ReplayEntry(SgBan* ban, const int (&e)[kKqvFields]) {
   if (!IsBoardCoord(e[2], e[3])) return;
   const SquareIndex to = MakeSquare(e[2], e[3]);
   if (e[0] == kDropMarker) {
@@ -68,11 +74,84 @@ void ReplayEntry(SgBan* ban, const int (&e)[kEntryFields]) {
   if (IsBoardCoord(e[0], e[1])) ban->Move(MakeSquare(e[0], e[1]), to, e[4] != 0);
 }
 
-bool ReadEntry(std::istream& in, int (&e)[kEntryFields]) {
-  return static_cast<bool>(in >> e[0] >> e[1] >> e[2] >> e[3] >> e[4]);
+// Leaves the stream in the state its own >> reads would have: end of file where the end was
+// met, failed where a read failed.
+bool Finish(std::istream& in, const KqvReader& reader, bool whole) {
+  std::ios::iostate state = std::ios::goodbit;
+  if (reader.AtEnd()) state |= std::ios::eofbit;
+  if (!whole) state |= std::ios::failbit;
+  in.setstate(state);
+  return whole;
 }
 
 }  // namespace
+
+int KqvReader::Peek() {
+  const int c = in->sgetc();
+  if (c == std::streambuf::traits_type::eof()) atEnd = true;
+  return c;
+}
+
+void KqvReader::Bump(int c) {
+  in->sbumpc();
+  ++offset;
+  lastChar = c;
+  if (c == '\n') ++line;
+}
+
+bool KqvReader::SkipSpace() {
+  for (;;) {
+    const int c = Peek();
+    if (c == std::streambuf::traits_type::eof()) return false;
+    if (!IsSpace(c)) return true;
+    Bump(c);
+  }
+}
+
+bool KqvReader::Header(std::string* header) {
+  if (header != nullptr) header->clear();
+  const bool found = SkipSpace();
+  tokenStart = offset;
+  if (!found) return false;
+  for (std::size_t n = 0; n < kKqvHeaderLimit; ++n) {
+    const int c = Peek();
+    if (c == std::streambuf::traits_type::eof() || IsSpace(c)) break;
+    if (header != nullptr) header->push_back(static_cast<char>(c));
+    Bump(c);
+  }
+  return true;
+}
+
+bool KqvReader::Int(int* value) {
+  const bool found = SkipSpace();
+  tokenStart = offset;
+  if (!found) return false;
+  int c = Peek();
+  const bool negative = c == '-';
+  if (c == '-' || c == '+') {
+    Bump(c);
+    c = Peek();
+  }
+  constexpr std::int64_t kPastRange = std::int64_t{INT_MAX} + 2;
+  std::int64_t v = 0;
+  bool digits = false;
+  for (; IsDigit(c); c = Peek()) {
+    v = std::min(v * 10 + (c - '0'), kPastRange);  // stays out of range once it is
+    digits = true;
+    Bump(c);
+  }
+  if (negative) v = -v;
+  if (!digits || v > INT_MAX || v < INT_MIN) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool RecordText(const SgBan& ban, std::string* text) {
+  std::ostringstream out;
+  if (!ban.Save(out)) return false;
+  *text = out.str();
+  return true;
+}
 
 bool SgBan::Save(std::ostream& out) const {
   WriteLine(out, "# \r\n", 4);
@@ -82,18 +161,22 @@ bool SgBan::Save(std::ostream& out) const {
 }
 
 bool SgBan::Load(std::istream& in) {
-  // The header is not examined; a longer token leaves its rest in the stream.
-  char header[1024] = {};
-  in >> std::setw(sizeof header) >> header;
+  // As the stream's own reads would: a tied stream is flushed, and a stream that has already
+  // failed or ended gives nothing.
+  const std::istream::sentry readable(in, true);
   Clear();
   Init();
+  if (!readable) return false;
+  KqvReader reader(in.rdbuf());
   int count = 0;
-  if (!(in >> count)) return false;
-  int entry[kEntryFields];
+  if (!reader.Header(nullptr) || !reader.Int(&count)) return Finish(in, reader, false);
+  int entry[kKqvFields];
   for (int i = 0; i < count; ++i) {
     // Stop at the first failed read: unread values are never replayed.
-    if (!ReadEntry(in, entry)) return false;
+    for (int& number : entry) {
+      if (!reader.Int(&number)) return Finish(in, reader, false);
+    }
     ReplayEntry(this, entry);
   }
-  return true;
+  return Finish(in, reader, true);
 }

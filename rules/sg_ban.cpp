@@ -6,6 +6,16 @@ SgBan::SgBan() { Init(); }
 
 SgBan::~SgBan() { Clear(); }
 
+void SgBan::Swap(SgBan* other) {
+  std::swap(moveCount, other->moveCount);
+  for (int side = 0; side < 2; ++side) {
+    banKoma[side].swap(other->banKoma[side]);
+    mochiKoma[side].swap(other->mochiKoma[side]);
+  }
+  squares.swap(other->squares);
+  history.swap(other->history);
+}
+
 void SgBan::Clear() {
   for (KomaList* list : {&banKoma[0], &banKoma[1], static_cast<KomaList*>(&mochiKoma[0]),
                          static_cast<KomaList*>(&mochiKoma[1])}) {

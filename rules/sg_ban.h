@@ -33,6 +33,9 @@ class SgBan {
   void Init();
   // Places a new piece by its own square and owner, on the board or in a hand.
   void AddKoma(Koma* koma);
+  // Exchanges the whole game (pieces, hands, history, move counter) with `other`'s; pointers
+  // into either stay valid and now belong to the other board.
+  void Swap(SgBan* other);
 
   Koma* KomaAt(SquareIndex square) const {
     return IsBoardSquare(square) ? squares[square.Code()] : nullptr;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <new>
-#include <sstream>
 #include <utility>
 
 #include "tk/busy.h"
@@ -174,27 +173,29 @@ void TSgMainForm::Busy(const std::function<void()>& work) {
   RunBusy(work);
 }
 
+// Each record is played once, on a trial board that only the reading thread touches; the trial
+// takes the game's place only when the user gets what was asked for, so until then the game is
+// untouched (running out of memory on the way included).
 bool TSgMainForm::LoadRecord(const std::string& path) {
+  SgBan trial;
   bool loaded = false;
-  Busy([&] { loaded = ReplayRecord(path); });
+  Busy([&] { loaded = ReplayRecord(path, &trial); });
+  if (loaded) sgBan.Swap(&trial);
   return loaded;
 }
 
-// The record is replayed on a trial board first; the game is replaced only by one that read
-// whole.
-bool TSgMainForm::ReplayRecord(const std::string& path) {
-  std::string record;
+// A failed trial gives its memory back at once, before the window needs any.
+bool TSgMainForm::ReplayRecord(const std::string& path, SgBan* trial) {
   try {
-    if (!ReadRecordFile(path, &record)) return false;
+    if (ReadRecordFile(path, trial)) return true;
   } catch (const std::bad_alloc&) {
-    return false;
   }
-  return ReplaceGame(std::move(record));
+  trial->Clear();
+  return false;
 }
 
 // Read and played on another thread, as a .kqv is; the question, if any, is asked in between.
 bool TSgMainForm::LoadKifu(const std::string& path) {
-  std::string record;
   try {
     SgBan trial;
     int stopped = 0;
@@ -202,13 +203,11 @@ bool TSgMainForm::LoadKifu(const std::string& path) {
     Busy([&] { read = ReadKifuFile(path, &trial, &stopped); });
     if (read == KifuRead::Refused) return false;
     if (read == KifuRead::Partial && !AskPartialOpen(stopped)) return false;
-    if (!RecordText(trial, &record)) return false;
+    sgBan.Swap(&trial);
+    return true;
   } catch (const std::bad_alloc&) {
     return false;
   }
-  bool replaced = false;
-  Busy([&] { replaced = ReplaceGame(std::move(record)); });
-  return replaced;
 }
 
 bool TSgMainForm::AskPartialOpen(int stopped) {
@@ -216,24 +215,6 @@ bool TSgMainForm::AskPartialOpen(int stopped) {
   std::snprintf(text, sizeof text, "%d手目はこの盤では指せません。%d手目までを開きますか？",
                 stopped, stopped - 1);
   return Application->MessageBox(text, kPartialTitle, MB_YESNO | MB_DEFBUTTON1) == IDYES;
-}
-
-// `record` loads whole (a trial board wrote it). Should memory run out on the way, the game is
-// put back from a record of its own.
-bool TSgMainForm::ReplaceGame(std::string record) {
-  std::string backup;
-  try {
-    if (!RecordText(sgBan, &backup)) return false;
-    std::istringstream in(record);
-    record = std::string();
-    return sgBan.Load(in);
-  } catch (const std::bad_alloc&) {
-    if (!backup.empty()) {
-      std::istringstream in(backup);
-      sgBan.Load(in);
-    }
-    return false;
-  }
 }
 
 void TSgMainForm::KS1Click(TObject*) { SaveGame(); }

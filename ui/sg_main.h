@@ -87,10 +87,9 @@ class TSgMainForm : public TForm {
   bool DropSelected(int x, int y);
   bool AskPromotion(SquareIndex from);
   bool LoadRecord(const std::string& path);
-  bool ReplayRecord(const std::string& path);
+  bool ReplayRecord(const std::string& path, SgBan* trial);
   void Busy(const std::function<void()>& work);
   bool LoadKifu(const std::string& path);
-  bool ReplaceGame(std::string record);
   bool AskPartialOpen(int stopped);
   // Save: asks for a file and writes the record; false when cancelled or not written.
   bool SaveGame();

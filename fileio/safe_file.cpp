@@ -1,0 +1,255 @@
+#include "fileio/safe_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxLinks = 40;  // the kernel's own limit on a chain of links
+// Short, so that a target name of the longest length the system allows still leaves room.
+constexpr char kTempName[] = ".rezo-XXXXXX";
+
+// The temporary file of the write in progress; changed only with signals blocked.
+char* volatile pendingTemp = nullptr;
+
+bool Fail(std::string* why, const char* reason) {
+  if (why != nullptr) *why = reason;
+  return false;
+}
+
+bool FailErrno(std::string* why, int error) { return Fail(why, std::strerror(error)); }
+
+// Keeps asynchronous signals waiting while a temporary file is made, renamed or removed, so a
+// handler never sees a file that exists without its name being known.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t old;
+};
+
+bool WriteAll(int fd, const std::string& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool AllDigits(const std::string& s, std::size_t from) {
+  if (from >= s.size() || s.size() - from > 9) return false;
+  for (std::size_t i = from; i < s.size(); ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+  }
+  return true;
+}
+
+// The descriptor a path names when it is one of the process's own streams, or -1.
+int StreamDescriptor(const std::string& path) {
+  if (path == "/dev/stdout") return STDOUT_FILENO;
+  if (path == "/dev/stderr") return STDERR_FILENO;
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    if (path.compare(0, prefix.size(), prefix) == 0 && AllDigits(path, prefix.size()))
+      return std::atoi(path.c_str() + prefix.size());
+  }
+  return -1;
+}
+
+// The folder holding the last component of `path`.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool ReadLink(const std::string& path, std::string* target) {
+  std::vector<char> buf(256);
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size());
+    if (n < 0) return false;
+    if (static_cast<std::size_t>(n) < buf.size()) {
+      target->assign(buf.data(), static_cast<std::size_t>(n));
+      return true;
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+// fs.protected_symlinks: in a sticky world-writable folder only a link of the follower's own
+// or of the folder's owner is followed, so no one can aim another user's write elsewhere.
+bool MayFollow(const struct stat& link, const struct stat& folder) {
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == folder.st_uid;
+}
+
+// The path of the file `path` names once links are followed; `path` itself when it is none.
+bool FollowLinks(const std::string& path, std::string* target, std::string* why) {
+  std::string at = path;
+  for (int hops = 0;; ++hops) {
+    struct stat link;
+    if (::lstat(at.c_str(), &link) != 0) {
+      if (errno != ENOENT) return FailErrno(why, errno);
+      if (hops > 0) return Fail(why, "a symbolic link that names nothing");
+      break;  // a new file
+    }
+    if (!S_ISLNK(link.st_mode)) break;
+    if (hops == kMaxLinks) return Fail(why, "a loop of symbolic links");
+    const std::string folder = FolderOf(at);
+    struct stat folderInfo;
+    if (::stat(folder.c_str(), &folderInfo) != 0) return FailErrno(why, errno);
+    if (!MayFollow(link, folderInfo))
+      return Fail(why, "a symbolic link in a shared folder that belongs to someone else");
+    std::string next;
+    if (!ReadLink(at, &next)) return FailErrno(why, errno);
+    at = !next.empty() && next[0] == '/' ? next : folder + "/" + next;
+  }
+  *target = at;
+  return true;
+}
+
+bool WriteStream(int fd, const std::string& data, std::string* why) {
+  if (::fcntl(fd, F_GETFL) < 0) return Fail(why, "not an open stream");
+  return WriteAll(fd, data) || FailErrno(why, errno);
+}
+
+// Whether the caller may write the existing file, asked the way a writer would ask.
+bool MayWrite(const std::string& path, std::string* why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FailErrno(why, errno);
+  ::close(fd);
+  return true;
+}
+
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// A folder's entries reach the disk only when the folder itself is synced. Its failure is not
+// the write's: the new file is in place by then.
+void SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// Writes `data` to a temporary file beside `target`, then renames it over `target`.
+bool Replace(const std::string& target, const std::string& data, mode_t mode, std::string* why) {
+  const std::string folder = FolderOf(target);
+  const std::string pattern = folder + "/" + kTempName;
+  std::vector<char> temp(pattern.begin(), pattern.end());
+  temp.push_back('\0');
+  int fd;
+  {
+    SignalsBlocked blocked;
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) pendingTemp = temp.data();
+  }
+  if (fd < 0) return FailErrno(why, errno);
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+  int error = ok ? 0 : errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  {
+    SignalsBlocked blocked;
+    if (ok && ::rename(temp.data(), target.c_str()) != 0) {
+      ok = false;
+      error = errno;
+    }
+    if (!ok) ::unlink(temp.data());
+    pendingTemp = nullptr;
+  }
+  if (!ok) return FailErrno(why, error);
+  SyncFolder(folder);
+  return true;
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::string* why) {
+  // Opening does not wait (a pipe without a writer would hold it for ever), and the type is
+  // checked on the opened file itself, so a file swapped in meanwhile cannot slip through.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    FailErrno(why, errno);
+    return -1;
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    FailErrno(why, errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    Fail(why, S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file");
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+bool ReadRegularFile(const std::string& path, std::string* bytes, std::string* why) {
+  const int fd = OpenRegularFile(path, why);
+  if (fd < 0) return false;
+  FileReadBuf in(fd);
+  bytes->clear();
+  char chunk[1 << 16];
+  for (;;) {
+    const std::streamsize n = in.sgetn(chunk, sizeof chunk);
+    if (n <= 0) break;
+    bytes->append(chunk, static_cast<std::size_t>(n));
+  }
+  return in.Good() || FailErrno(why, in.Error());
+}
+
+FileReadBuf::~FileReadBuf() { ::close(fd); }
+
+FileReadBuf::int_type FileReadBuf::underflow() {
+  ssize_t n;
+  do {
+    n = ::read(fd, buffer, sizeof buffer);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) error = errno;
+  if (n <= 0) return traits_type::eof();
+  setg(buffer, buffer, buffer + n);
+  return traits_type::to_int_type(buffer[0]);
+}
+
+bool WriteFileSafely(const std::string& path, const std::string& data, std::string* why) {
+  const int stream = StreamDescriptor(path);
+  if (stream >= 0) return WriteStream(stream, data, why);
+  std::string target;
+  if (!FollowLinks(path, &target, why)) return false;
+  struct stat info;
+  const bool exists = ::lstat(target.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return FailErrno(why, errno);
+  if (exists && !S_ISREG(info.st_mode)) return Fail(why, "not a regular file");
+  if (exists && !MayWrite(target, why)) return false;
+  return Replace(target, data, exists ? info.st_mode & 07777 : NewFileMode(), why);
+}
+
+void RemovePendingWrite() {
+  const char* temp = pendingTemp;
+  if (temp != nullptr) ::unlink(temp);
+}

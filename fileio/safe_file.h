@@ -1,0 +1,58 @@
+#pragma once
+
+// Reading and replacing files for the board and the record tool alike, so that both treat
+// pipes, devices, links and full disks the same way.
+//
+// Only regular files are read or replaced. A read never waits: a pipe without a writer is
+// refused at once, as is /dev/zero. A write goes to a temporary file beside the target, is
+// synced to the disk and renamed over it, so a reader sees the old file or the whole new one;
+// the temporary file is never left behind, and the target keeps its permissions. Other hard
+// links to the target keep the old content.
+//
+// A symbolic link is followed to the file it names, but only where the kernel's
+// fs.protected_symlinks would follow it: the link is the writer's own or its folder owner's, or
+// its folder is not sticky and world-writable (like /tmp). A link that names nothing, and a
+// loop of links, are refused. A path naming one of the process's open streams (/dev/stdout,
+// /dev/stderr, /dev/fd/N, /proc/self/fd/N) is written in place, appending where the stream
+// appends.
+//
+// Every function answers false with a short reason in `why` (when given) on failure.
+
+#include <streambuf>
+#include <string>
+
+// A descriptor open for reading on the regular file at `path`, or -1.
+int OpenRegularFile(const std::string& path, std::string* why = nullptr);
+
+// The whole regular file at `path`.
+bool ReadRegularFile(const std::string& path, std::string* bytes, std::string* why = nullptr);
+
+// Reads a descriptor, which it owns and closes, through a buffer of its own. A failed read
+// ends the text; Good then says whether it ended at the end of the file.
+class FileReadBuf : public std::streambuf {
+ public:
+  explicit FileReadBuf(int fd) : fd(fd) {}
+  ~FileReadBuf() override;
+  FileReadBuf(const FileReadBuf&) = delete;
+  FileReadBuf& operator=(const FileReadBuf&) = delete;
+
+  bool Good() const { return error == 0; }
+  int Error() const { return error; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int fd;
+  int error = 0;
+  char buffer[1 << 16];
+};
+
+// Replaces the file at `path` with `data` as described above; on failure `path` is untouched.
+// The target must be one the caller may write, as open(path, O_WRONLY) would decide.
+// One write at a time per process: the temporary file's name is kept for RemovePendingWrite.
+bool WriteFileSafely(const std::string& path, const std::string& data, std::string* why = nullptr);
+
+// Removes the temporary file of a write in progress, if there is one. Safe to call from a
+// signal handler, which must then end the process rather than return into the write.
+void RemovePendingWrite();
