@@ -1,6 +1,10 @@
-// Replays arbitrary bytes as a game record the way `rezo-kifu check` does. It must end in the
-// very position SgBan::Load gives, with one listed ply per move made.
+// Replays arbitrary bytes as a game record the way `rezo-kifu check` does and holds its report
+// against SgBan::Load's result. Both read through the record's one reader, so what is checked is
+// the report: it must end in the very position Load gives, list one replayed entry and one ply
+// per move Load made, say the record read whole exactly when Load does, and then list every
+// announced entry.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KqvReport report;
   std::vector<Sashite> plies;
   ReplayKqv(bytes, &replayed, &report, &plies);
+  const std::size_t announced = whole ? static_cast<std::size_t>(std::max(report.count, 0)) : 0;
   if (DescribeBan(replayed) != DescribeBan(loaded) ||
-      static_cast<int>(plies.size()) != replayed.MoveCount() ||
-      report.Replayed() != replayed.MoveCount() || report.ReadWhole() != whole) {
+      static_cast<int>(plies.size()) != loaded.MoveCount() ||
+      report.Replayed() != loaded.MoveCount() || report.ReadWhole() != whole ||
+      (whole && report.entries.size() != announced)) {
     std::fprintf(stderr, "check replay differs from Load\n");
     std::abort();
   }

@@ -44,8 +44,8 @@ constexpr char kHelp[] =
     "A FILE '-' is standard input. Format names may be written in any case.\n"
     "\n"
     "Options:\n"
-    "  -o, --output FILE  write there (atomically) instead of to standard output; never\n"
-    "                     the input itself\n"
+    "  -o, --output FILE  write there (atomically) instead of to standard output ('-');\n"
+    "                     never the input itself\n"
     "  -d, --directory DIR\n"
     "                     convert each FILE on its own into DIR, named as the FILE is with the\n"
     "                     format's extension; the exit status is the worst of theirs\n"
@@ -56,7 +56,7 @@ constexpr char kHelp[] =
     "Exit status: 0 done; 1 entries skipped (check), a damaged record or one that cannot be\n"
     "converted (nothing is written then, unless --partial), out of memory, or output that\n"
     "could not be written; 2 a usage error (an output that is the input among them) or a\n"
-    "file that cannot be read.\n";
+    "file that cannot be read; 128+N ended by signal N (no temporary file is left).\n";
 
 constexpr char kCheckHelp[] =
     "Usage: rezo-kifu check [--json] FILE...\n"
@@ -82,7 +82,7 @@ constexpr char kExportHelp[] =
     "with a warning naming the first such ply: other programs may stop there.\n"
     "A record that does not read whole (empty, cut short, not a .kqv record) is an error too.\n"
     "  --partial         write the plies before the damage of such a record, and exit 1\n"
-    "  -o, --output OUT  write OUT atomically instead of standard output\n"
+    "  -o, --output OUT  write OUT atomically instead of standard output ('-')\n"
     "  -d, --directory DIR\n"
     "                    write each FILE's game into DIR as NAME.FORMAT (game.kqv gives\n"
     "                    DIR/game.kif); --to is needed then\n";
@@ -99,7 +99,7 @@ constexpr char kImportHelp[] =
     "  --partial             write the plies before that error (an unpromoted knight on\n"
     "                        file 1 or 9, which standard shogi allows and this board does\n"
     "                        not, among them), and exit 1\n"
-    "  -o, --output OUT.kqv  write OUT.kqv atomically instead of standard output\n"
+    "  -o, --output OUT.kqv  write OUT.kqv atomically instead of standard output ('-')\n"
     "  -d, --directory DIR   write each FILE's game into DIR as NAME.kqv\n";
 
 struct Options {

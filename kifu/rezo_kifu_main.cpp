@@ -3,9 +3,11 @@
 #include <vector>
 
 #include "kifu/commands.h"
+#include "kifu/interrupt.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
+  CatchInterrupts();
   const std::vector<std::string> args(argv + 1, argv + argc);
   return RunKifu(args, std::cin, std::cout, std::cerr);
 }

@@ -100,12 +100,15 @@ void KqvReader::Bump(int c) {
 }
 
 bool KqvReader::SkipSpace() {
-  for (;;) {
-    const int c = Peek();
-    if (c == std::streambuf::traits_type::eof()) return false;
-    if (!IsSpace(c)) return true;
-    Bump(c);
+  int c = in->sgetc();
+  for (; IsSpace(c); c = in->snextc()) {
+    ++offset;
+    lastChar = c;
+    if (c == '\n') ++line;
   }
+  if (c != std::streambuf::traits_type::eof()) return true;
+  atEnd = true;
+  return false;
 }
 
 bool KqvReader::Header(std::string* header) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "kifu/commands.h"
+#include "kifu/interrupt.h"
 
 namespace {
 
@@ -390,6 +394,56 @@ TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
   };
   for (const auto& args : usage) EXPECT_EQ(Kifu(args).status, 2) << args.back();
   EXPECT_FALSE(Exists(dir + "/out/a.csa"));  // nothing written before the clash was seen
+}
+
+TEST_F(Cli, DashIsStandardOutputAndOnlyRegularFilesAreRead) {
+  const std::string in = Write("game.kqv", kWorked);
+  const Outcome r = Kifu({"export", "--to", "usi", "-o", "-", in});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
+  EXPECT_EQ(Files(), std::vector<std::string>{"game.kqv"});
+  for (const char* device : {"/dev/null", "/dev/zero"}) {
+    SCOPED_TRACE(device);
+    const Outcome c = Kifu({"check", device});
+    EXPECT_EQ(c.status, 2);
+    EXPECT_EQ(c.err, "rezo-kifu: " + std::string(device) + ": cannot read: not a regular file\n");
+  }
+}
+
+// Runs `body` in a child that has the tool's interrupt handling; its exit status, or -1.
+template <typename Body>
+int InChild(Body body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    CatchInterrupts();
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The write is interrupted by the signal a write past the file size limit raises, routed to
+// the tool's own handler, so that it arrives in the middle of the write every time.
+TEST_F(Cli, InterruptsRemoveTheTemporaryFileAndExitWith128PlusTheSignal) {
+  const std::string in = Write("game.kqv", kWorked);
+  const std::string out = Write("game.kif", "old");
+  const int status = InChild([&] {
+    struct sigaction handler;
+    ::sigaction(SIGTERM, nullptr, &handler);
+    ::sigaction(SIGXFSZ, &handler, nullptr);
+    const struct rlimit limit = {100, 100};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    Kifu({"export", "--to", "kif", "-o", out, in});
+  });
+  EXPECT_EQ(status, 128 + SIGXFSZ);
+  EXPECT_EQ(Read(out), "old");
+  EXPECT_EQ(Files(), (std::vector<std::string>{"game.kif", "game.kqv"}));
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EQ(InChild([signal] { ::raise(signal); }), 128 + signal);
+  }
 }
 
 }  // namespace

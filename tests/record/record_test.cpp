@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include "record/sg_record.h"
 #include "rules/sg_ban.h"
 #include "tests/record/random_game.h"
 #include "tests/support/ban_check.h"
@@ -319,6 +323,88 @@ TEST(RecordSave, SucceedsOnAFileAndChangesNothing) {
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), Record(kWorkedExample));
   std::remove(path.c_str());
+}
+
+// Load leaves the stream as its own >> reads would: what follows the last announced entry stays
+// unread, meeting the end sets eofbit, a failed read failbit.
+TEST(RecordLoad, LeavesTheStreamAsTheStreamsOwnReadsWould) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool result;
+    bool eof;
+    std::string rest;
+  } cases[] = {
+      {"text after the entries", "# 1 6 6 6 5 0 more", true, false, " more"},
+      {"a letter glued to the last number", "# 1 6 6 6 5 0x", true, false, "x"},
+      {"the end right after the last number", "# 1 6 6 6 5 0", true, true, ""},
+      {"a line end after the last entry", "# \r\n1\r\n6 6 6 5 0\r\n", true, false, "\r\n"},
+      {"a truncated entry", "# 2 6 6 6 5 0 2 2", false, true, ""},
+      {"letters for a number", "# 1 6 6 x", false, false, "x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text);
+    SgBan ban;
+    EXPECT_EQ(ban.Load(in), c.result);
+    EXPECT_EQ(in.eof(), c.eof);
+    EXPECT_EQ(in.fail(), !c.result);
+    in.clear();
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.rest);
+  }
+  std::istringstream failed(Record(kWorkedExample));
+  failed.setstate(std::ios::failbit);
+  SgBan ban, fresh;
+  PlayWorkedExample(&ban);
+  EXPECT_FALSE(ban.Load(failed));
+  EXPECT_EQ(DescribeBan(ban), DescribeBan(fresh));
+}
+
+// Serves `count` line ends, then "7", without holding them in memory.
+class LineEnds : public std::streambuf {
+ public:
+  explicit LineEnds(std::int64_t count) : left(count) { std::fill_n(block, sizeof block, '\n'); }
+
+ protected:
+  int_type underflow() override {
+    if (left == 0) {
+      if (last) return traits_type::eof();
+      last = true;
+      setg(&seven, &seven, &seven + 1);
+      return seven;
+    }
+    const std::int64_t n = std::min<std::int64_t>(left, sizeof block);
+    left -= n;
+    setg(block, block, block + n);
+    return '\n';
+  }
+
+ private:
+  std::int64_t left;
+  bool last = false;
+  char seven = '7';
+  char block[1 << 16];
+};
+
+// Reading 2^31 line ends takes seconds in the normal build and most of a minute under the
+// sanitizers, which add nothing to a question of the counter's width.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(KqvReader, CountsLinesPastTwoToTheThirtyFirst) {
+  if (kSanitized) GTEST_SKIP() << "too slow under the sanitizers; the normal build runs it";
+  const std::int64_t ends = std::int64_t{1} << 31;
+  LineEnds text(ends);
+  KqvReader reader(&text);
+  int value = 0;
+  ASSERT_TRUE(reader.Int(&value));
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(reader.Line(), ends + 1);
+  EXPECT_FALSE(reader.Int(&value));
+  EXPECT_EQ(reader.Line(), ends + 1);
 }
 
 }  // namespace
