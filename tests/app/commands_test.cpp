@@ -443,6 +443,24 @@ TEST_F(CommandTest, SaveThroughASymbolicLinkReplacesItsTarget) {
   EXPECT_EQ(Status(), "棋譜を保存しました");
 }
 
+TEST_F(CommandTest, SaveRefusesADanglingLinkAndALoopAndLeavesThem) {
+  PlayTwoMoves();
+  ASSERT_EQ(symlink(Path("missing.kqv").c_str(), Path("dangling.kqv").c_str()), 0);
+  ASSERT_EQ(symlink(Path("b.kqv").c_str(), Path("a.kqv").c_str()), 0);
+  ASSERT_EQ(symlink(Path("a.kqv").c_str(), Path("b.kqv").c_str()), 0);
+  for (const char* name : {"dangling.kqv", "a.kqv"}) {
+    SCOPED_TRACE(name);
+    Save(Path(name));
+    EXPECT_EQ(TypeOf(Path(name)).type, S_IFLNK);
+    EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+  }
+  EXPECT_EQ(access(Path("missing.kqv").c_str(), F_OK), -1);
+  EXPECT_EQ(QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                .size(),
+            3);
+}
+
 // Saving onto a really full disk: the old record must survive and the failure be reported.
 TEST_F(CommandTest, SaveOnAFullDiskKeepsTheOldRecord) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
