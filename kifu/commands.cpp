@@ -372,7 +372,8 @@ bool ExportFormat(const Options& o, Format* format, std::string* message) {
 // Other programs stop reading a KIF, KI2 or CSA record at a king captured or dropped (USI and
 // SFEN refuse what they cannot say).
 void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
-                       const std::vector<KqvLine>& lines, const std::string& file, std::ostream& err) {
+                       const std::vector<KqvLine>& lines, const std::string& file,
+                       std::ostream& err) {
   if (format == Format::Usi || format == Format::Sfen) return;
   for (std::size_t i = 0; i < plies.size(); ++i) {
     const DepartureKind kind = KingDeparture(plies[i]);
