@@ -6,14 +6,17 @@
 #include <charconv>
 #include <climits>
 #include <istream>
+#include <new>
 #include <ostream>
-#include <sstream>
 
 #include "rules/sg_ban.h"
 
 namespace {
 
 constexpr int kBoardSide = 9;
+// The bytes of a record's header and count lines at most, and of each entry's line.
+constexpr std::size_t kRecordHead = 4 + 12;
+constexpr std::size_t kEntryBytes = 2 * kKqvFields + 1;
 
 // Whitespace as the stream's classic locale counts it.
 bool IsSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -45,7 +48,7 @@ void WriteEntry(std::ostream& out, const MoveKoma& move) {
       RankOf(move.To()),
       !drop && move.Promote() ? 1 : 0,
   };
-  char line[2 * kKqvFields + 1];
+  char line[kEntryBytes];
   for (int i = 0; i < kKqvFields; ++i) {
     line[2 * i] = static_cast<char>('0' + fields[i]);
     line[2 * i + 1] = ' ';
@@ -73,6 +76,27 @@ void ReplayEntry(SgBan* ban, const int (&e)[kKqvFields]) {
   }
   if (IsBoardCoord(e[0], e[1])) ban->Move(MakeSquare(e[0], e[1]), to, e[4] != 0);
 }
+
+// Appends what is written to a string, so that a record is built in the one string it is kept
+// in, with no stream buffer of its own to copy from.
+class TextBuf : public std::streambuf {
+ public:
+  explicit TextBuf(std::string* text) : text(text) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    text->push_back(traits_type::to_char_type(c));
+    return c;
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text->append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string* text;
+};
 
 // Leaves the stream in the state its own >> reads would have: end of file where the end was
 // met, failed where a read failed.
@@ -150,10 +174,15 @@ bool KqvReader::Int(int* value) {
 }
 
 bool RecordText(const SgBan& ban, std::string* text) {
-  std::ostringstream out;
-  if (!ban.Save(out)) return false;
-  *text = out.str();
-  return true;
+  try {
+    text->clear();
+    text->reserve(kRecordHead + kEntryBytes * ban.History().size());
+    TextBuf buf(text);
+    std::ostream out(&buf);
+    return ban.Save(out);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 }
 
 bool SgBan::Save(std::ostream& out) const {
