@@ -390,6 +390,8 @@ class LineEnds : public std::streambuf {
 // sanitizers, which add nothing to a question of the counter's width.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
 #else
 constexpr bool kSanitized = false;
 #endif
