@@ -302,7 +302,7 @@ int Structural(Format format, Bytes* b) {
   PlayGame(b, format, &game);
   const std::string record = SaveText(game);
   std::string written;
-  // KI2 may have no words for a ply (a king's move among kings), and the game ends the test.
+  // A writer may have no words for a ply (KI2 refuses one it cannot name; not seen in runs).
   if (!Written(Utf8Twin(format), game, record, &written)) return 0;
   bool shiftJis = false;
   std::string text = NeutralText(b, format, written, &shiftJis);
