@@ -1,6 +1,8 @@
 #include "tk/controls.h"
 
+#include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMetaObject>
@@ -13,6 +15,53 @@
 
 #include "tk/events.h"
 #include "tk/menus.h"
+
+// Widget fonts
+
+namespace {
+
+// Keeps its widget's font fitted to the widget's device pixel ratio.
+class RatioFont : public QObject {
+ public:
+  explicit RatioFont(QWidget* widget) : QObject(widget), widget(widget) {
+    setObjectName(QStringLiteral("tkRatioFont"));
+    widget->installEventFilter(this);
+  }
+
+  void Apply(const QFont& f) {
+    font = f;
+    Fit();
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) Fit();
+    return false;
+  }
+
+ private:
+  void Fit() {
+    QFont fitted = font;
+    if (widget->devicePixelRatioF() > 1) {
+      fitted.setStyleStrategy(QGuiApplication::font().styleStrategy());
+    }
+    if (widget->font() != fitted || widget->font().styleStrategy() != fitted.styleStrategy()) {
+      widget->setFont(fitted);
+    }
+  }
+
+  QWidget* widget;
+  QFont font;
+};
+
+}  // namespace
+
+void SetWidgetFont(QWidget* widget, const QFont& font) {
+  auto* ratioFont =
+      widget->findChild<RatioFont*>(QStringLiteral("tkRatioFont"), Qt::FindDirectChildrenOnly);
+  if (!ratioFont) ratioFont = new RatioFont(widget);
+  ratioFont->Apply(font);
+}
 
 // TControl
 
@@ -213,7 +262,7 @@ void TLabel::SetCaption(const std::string& text) {
 void TLabel::FontChanged() {
   QLabel* label = AsLabel(Widget());
   if (!label) return;
-  label->setFont(font.ToQFont());
+  SetWidgetFont(label, font.ToQFont());
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, QColor::fromRgb(ColorToRgb(font.Color())));
   label->setPalette(palette);

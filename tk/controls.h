@@ -13,6 +13,7 @@
 #include "graphics.h"
 
 class QWidget;
+class QFont;
 class QImage;
 class TPopupMenu;
 
@@ -39,6 +40,11 @@ using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 
 class TWinParent;
+
+// Gives `widget` a font for its text made from `font`, a font as the canvas draws it: at device
+// pixel ratio 1 that very font, unsmoothed; above 1 the same font smoothed as the desktop's own
+// text is. The widget follows when it moves to a screen of another ratio.
+void SetWidgetFont(QWidget* widget, const QFont& font);
 
 // A control placed on a parent. Its widget is owned by the parent widget and may be destroyed
 // with it before the control is; Widget() is null from then on.

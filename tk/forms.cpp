@@ -218,7 +218,7 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
 void TForm::SetPosition(TPosition position) { AsFormWindow(window)->position = position; }
 
 void TForm::FontChanged() {
-  window->setFont(font.ToQFont());
+  SetWidgetFont(window, font.ToQFont());
   if (font.Color() >= 0) {  // a plain colour, not a desktop one
     QPalette palette = window->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgba(ColorToRgb(font.Color())));

@@ -3,7 +3,9 @@
 // QT_SCALE_FACTOR; ScreenChangeTest on two offscreen screens of ratios 1 and 2.
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app_fixture.h"
 #include "tests/ui/draw_fixture.h"
@@ -28,6 +31,33 @@ QImage FreshBoard(double ratio) {
   DrawBan();
   DrawBanKoma(ban);
   return BitmapImage().copy(0, 0, DevicePixel(352, ratio), DevicePixel(361, ratio));
+}
+
+// The window's own texts: the side panel's labels, the status bar and the menu bar's titles.
+std::vector<QWidget*> TextWidgets(TSgMainForm* form) {
+  QMainWindow* window = form->Window();
+  return {form->Title->Widget(), form->TurnLabel->Widget(),
+          form->StatusBar1->Widget()->findChild<QLabel*>(), window->menuBar()};
+}
+
+// How many of a widget's pixels, as it shows on screen, are neither its background nor its ink:
+// the grey edges of smoothed text. Of the menu bar, only the first title's inside counts.
+int GreyPixels(QWidget* widget) {
+  QRect area = widget->rect();
+  if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+    area = bar->actionGeometry(bar->actions().first()).adjusted(2, 2, -2, -2);
+  }
+  const QImage image = widget->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+  const QRgb back = widget->palette().color(widget->backgroundRole()).rgb();
+  const QRgb ink = widget->palette().color(widget->foregroundRole()).rgb();
+  int grey = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      grey += p != back && p != ink;
+    }
+  }
+  return grey;
 }
 
 class ScaleTest : public AppTest {
@@ -56,6 +86,14 @@ class ScaleTest : public AppTest {
 
   double ratio = 1;
 };
+
+TEST_F(ScaleTest, WindowTextIsSmoothed) {
+  QApplication::processEvents();
+  for (QWidget* w : TextWidgets(form.get())) {
+    EXPECT_FALSE(w->font().styleStrategy() & QFont::NoAntialias) << w->metaObject()->className();
+    EXPECT_GT(GreyPixels(w), 0) << w->metaObject()->className();
+  }
+}
 
 TEST_F(ScaleTest, PicturesHaveTheScaledDeviceSize) {
   EXPECT_EQ(Picture(form->Ban).size(), QSize(D(352), D(361)));
@@ -206,6 +244,23 @@ TEST_F(ScreenChangeTest, MovedWindowDrawsAtTheNewRatio) {
 
   MoveTo(screens[0]);
   EXPECT_EQ(Picture(form->Ban), before);
+}
+
+// At ratio 1 the window's texts are drawn unsmoothed, as ever; on a screen of ratio 2 smoothed,
+// and back at ratio 1 unsmoothed again.
+TEST_F(ScreenChangeTest, WindowTextIsSmoothedOnlyAboveRatioOne) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  for (QScreen* screen : {screens[0], screens[1], screens[0]}) {
+    MoveTo(screen);
+    QApplication::processEvents();
+    const bool smoothed = screen->devicePixelRatio() > 1;
+    for (QWidget* w : TextWidgets(form.get())) {
+      SCOPED_TRACE(w->metaObject()->className());
+      EXPECT_EQ(!(w->font().styleStrategy() & QFont::NoAntialias), smoothed);
+      EXPECT_EQ(GreyPixels(w) > 0, smoothed);
+    }
+  }
 }
 
 }  // namespace
