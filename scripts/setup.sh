@@ -14,11 +14,12 @@ case ${1:-} in
   run) ;;
   test)
     # Fuzzing, formatting, GoogleTest and Google Benchmark, the X server and tools the
-    # end-to-end test drives the board with, and the package's tools and checks (groff for its
+    # end-to-end test drives the board with, a headless Wayland compositor and Qt's Wayland
+    # plugin for the window's Wayland test, and the package's tools and checks (groff for its
     # manual pages).
     packages+=(
       clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
-      xvfb xauth xdotool imagemagick
+      xvfb xauth xdotool imagemagick weston qt6-wayland
       dpkg-dev file lintian appstream desktop-file-utils shared-mime-info groff-base
     )
     # Node.js and npm run the record cross-check; a machine that already has both, from

@@ -7,6 +7,10 @@
 #include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +22,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QString>
 #include <QTranslator>
 #include <QUrl>
@@ -25,6 +30,8 @@
 #include "tk/events.h"
 
 namespace {
+
+bool IsFixed(TFormBorderStyle style) { return style != bsSizeable; }
 
 // The one local file a drag carries; empty when it carries anything else.
 QString DraggedFile(const QMimeData* data) {
@@ -55,6 +62,15 @@ class FormWindow : public QMainWindow {
   TPosition position = poDesigned;
 
  protected:
+  // A fixed-size window is never maximised, whatever the window system offers.
+  void changeEvent(QEvent* event) override {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && IsFixed(borderStyle) &&
+        (windowState() & Qt::WindowMaximized)) {
+      setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+  }
+
   void closeEvent(QCloseEvent* event) override {
     if (closeQuery && !closeQuery()) {
       event->ignore();
@@ -87,8 +103,6 @@ class FormWindow : public QMainWindow {
 
 FormWindow* AsFormWindow(QMainWindow* window) { return static_cast<FormWindow*>(window); }
 
-bool IsFixed(TFormBorderStyle style) { return style != bsSizeable; }
-
 Qt::WindowFlags WindowFlags(TFormBorderStyle style, TBorderIcons icons) {
   if (style == bsNone) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -99,6 +113,20 @@ Qt::WindowFlags WindowFlags(TFormBorderStyle style, TBorderIcons icons) {
   return flags;
 }
 
+// Title bars centre the title between corners that hold the window's icon on one side and its
+// buttons on the other; where the toolkit draws the title bar itself (on Wayland), that is a
+// 14-pixel desktop font and 77 pixels for three buttons. A box narrower than its title would
+// have it cut off, so it is widened to hold the title with that room on both sides.
+void WidenForTitle(QMessageBox* box) {
+  auto* grid = qobject_cast<QGridLayout*>(box->layout());
+  if (!grid) return;
+  QFont font = QApplication::font();
+  font.setPixelSize(14);
+  const int width = QFontMetrics(font).horizontalAdvance(box->windowTitle()) + 2 * 77;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 int ShowBox(const std::string& text, const std::string& caption, int flags,
             QMessageBox::Icon icon) {
   QMessageBox box(ModalParent());
@@ -106,6 +134,7 @@ int ShowBox(const std::string& text, const std::string& caption, int flags,
   box.setWindowTitle(QString::fromStdString(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(text));
+  WidenForTitle(&box);
   const int buttons = flags & 0xF;
   if (buttons != MB_YESNO && buttons != MB_YESNOCANCEL) {
     box.setStandardButtons(QMessageBox::Ok);
@@ -262,10 +291,16 @@ void TForm::SetOnDropFile(std::function<void(const std::string& path)> handler) 
   AsFormWindow(window)->SetOnDrop(std::move(handler));
 }
 
+// A Wayland compositor may give no window the focus (weston's headless one gives none), so a form
+// on screen is the last resort.
 QWidget* ModalParent() {
   if (QWidget* active = QApplication::activeWindow()) return active;
   TForm* main = Application ? Application->MainForm() : nullptr;
-  return main ? main->Window() : nullptr;
+  if (main) return main->Window();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && dynamic_cast<FormWindow*>(window)) return window;
+  }
+  return nullptr;
 }
 
 QWidget* TForm::ClientWidget() const { return client; }
