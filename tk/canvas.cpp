@@ -6,18 +6,45 @@
 #include <QString>
 
 #include <algorithm>
+#include <vector>
 
 #include "tk/pixel_ratio.h"
 #include "tk/pixels.h"
 #include "tk/text_cache.h"
 
+namespace {
+
+// A run of pixels of one axis copied from `from` to `to`.
+struct Run {
+  int from, to, n;
+};
+
+// How `in` pixels go into `out`: one to one, but for a destination narrower than the source,
+// whose last `edge` pixels take the source's last ones.
+std::vector<Run> Runs(int out, int in, int edge) {
+  if (out >= in || out <= edge) return {{0, 0, std::min(out, in)}};
+  return {{0, 0, out - edge}, {in - edge, out - edge, edge}};
+}
+
+}  // namespace
+
 TCanvas::TCanvas(QImage* target) : target(target) {}
 
-int TCanvas::Device(int logical) const { return DevicePixel(logical, ratio); }
+int TCanvas::DeviceX(int logical) const {
+  return DevicePixel(logical + originX, ratio) - DevicePixel(originX, ratio);
+}
+
+int TCanvas::DeviceY(int logical) const {
+  return DevicePixel(logical + originY, ratio) - DevicePixel(originY, ratio);
+}
+
+TRect TCanvas::DeviceRect(const TRect& r) const {
+  return Rect(DeviceX(r.Left), DeviceY(r.Top), DeviceX(r.Right), DeviceY(r.Bottom));
+}
 
 void TCanvas::FillRect(const TRect& r) {
-  FillArea(PixelsOf(target), Device(r.Left), Device(r.Top), Device(r.Right), Device(r.Bottom),
-           ColorToRgb(brush.Color()));
+  const TRect d = DeviceRect(r);
+  FillArea(PixelsOf(target), d.Left, d.Top, d.Right, d.Bottom, ColorToRgb(brush.Color()));
   if (changed) changed();
 }
 
@@ -26,7 +53,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     const Pixels px = PixelsOf(target);
     const std::uint32_t p = ColorToRgb(pen.Color());
     const int w = DeviceLineWidth(ratio);
-    const int l = Device(left), t = Device(top), r = Device(right), b = Device(bottom);
+    const int l = DeviceX(left), t = DeviceY(top), r = DeviceX(right), b = DeviceY(bottom);
     FillArea(px, l + w, t + w, r - w, b - w, ColorToRgb(brush.Color()));
     FillArea(px, l, t, r, t + w, p);
     FillArea(px, l, b - w, r, b, p);
@@ -44,7 +71,7 @@ void TCanvas::MoveTo(int x, int y) {
 void TCanvas::LineTo(int x, int y) {
   const Pixels px = PixelsOf(target);
   if (px.bits) {
-    DrawLine(px, Device(penX), Device(penY), Device(x), Device(y), DeviceLineWidth(ratio),
+    DrawLine(px, DeviceX(penX), DeviceY(penY), DeviceX(x), DeviceY(y), DeviceLineWidth(ratio),
              ColorToRgb(pen.Color()));
   }
   MoveTo(x, y);
@@ -53,7 +80,7 @@ void TCanvas::LineTo(int x, int y) {
 
 void TCanvas::TextOut(int x, int y, const char* text) {
   if (target && !target->isNull() && text && *text) {
-    DrawOpaqueText(target, text, font.Resolved(ratio), Device(x), Device(y), font.Escapement(),
+    DrawOpaqueText(target, text, font.Resolved(ratio), DeviceX(x), DeviceY(y), font.Escapement(),
                    ColorToRgb(brush.Color()), ColorToRgb(font.Color()));
   }
   if (changed) changed();
@@ -69,20 +96,25 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
   QImage* src = from ? from->Image() : nullptr;
   if (!target || target->isNull() || !src || src->isNull()) return;
   const double fromRatio = from->PixelRatio();
-  const TRect out =
-      Rect(Device(dest.Left), Device(dest.Top), Device(dest.Right), Device(dest.Bottom));
-  const TRect in =
-      Rect(DevicePixel(source.Left, fromRatio), DevicePixel(source.Top, fromRatio),
-           DevicePixel(source.Right, fromRatio), DevicePixel(source.Bottom, fromRatio));
+  const TRect out = DeviceRect(dest);
+  const TRect in = from->DeviceRect(source);
   const int w = out.Right - out.Left, h = out.Bottom - out.Top;
   const int inW = in.Right - in.Left, inH = in.Bottom - in.Top;
-  // At a fractional ratio the same logical size can round to device sizes a pixel apart; that
-  // pixel is left out rather than the whole picture resampled.
+  // At a fractional ratio the same logical size can round to device sizes a pixel apart. The
+  // picture is not resampled: a destination a pixel narrower leaves out the pixels just inside
+  // the far edge, so that an outline along either edge survives; a wider one keeps its last
+  // pixels as they were.
   const bool sameSize = (w == inW && h == inH) || (ratio == fromRatio && ratio != 1);
   if (sameSize && src != target && Is32Bit(*src) && Is32Bit(*target)) {
-    const TRect fitted =
-        Rect(out.Left, out.Top, out.Left + std::min(w, inW), out.Top + std::min(h, inH));
-    CopyPixels(PixelsOf(target), *src, fitted, in);
+    const int edge = DeviceLineWidth(ratio);
+    for (const Run& x : Runs(w, inW, edge)) {
+      for (const Run& y : Runs(h, inH, edge)) {
+        CopyPixels(
+            PixelsOf(target), *src,
+            Rect(out.Left + x.to, out.Top + y.to, out.Left + x.to + x.n, out.Top + y.to + y.n),
+            Rect(in.Left + x.from, in.Top + y.from, in.Left + x.from + x.n, in.Top + y.from + y.n));
+      }
+    }
   } else {
     const QImage copy = src->copy();  // the source may be the target itself
     QPainter painter(target);

@@ -10,7 +10,8 @@
 //   is the cell's top-left corner before rotation; escapement 1800 turns the text 180 degrees
 //   about that point, so it lies above and left of it and reads upside down.
 // At another ratio s the image holds device pixels and the same calls cover them: a logical span
-// [l, r) covers [round(l·s), round(r·s)) (pixel_ratio.h); pen lines and outlines are round(s)
+// [l, r) covers [round(l·s), round(r·s)) (pixel_ratio.h), counted from the image's origin on the
+// screen's grid when one is set (SetOrigin); pen lines and outlines are round(s)
 // device pixels thick and still stop before their end point; text is rendered at s times its
 // pixel size, its cell placed at, or turned about, the scaled point. Colours stay the same.
 
@@ -73,7 +74,8 @@ class TCanvas {
   int TextWidth(const char* text);
   int TextHeight(const char* text);
   // Copies `source` rect of `from` onto `dest` of this canvas, pixel for pixel when both have
-  // the same ratio.
+  // the same ratio; a destination that rounds a pixel narrower or shorter leaves out the pixels
+  // just inside the source's far edge, so outlines along both edges stay.
   void CopyRect(const TRect& dest, TCanvas* from, const TRect& source);
 
   QImage* Image() const { return target; }
@@ -81,13 +83,26 @@ class TCanvas {
   // Device pixels per logical pixel of the image; whoever owns the image sizes it to match.
   double PixelRatio() const { return ratio; }
   void SetPixelRatio(double r) { ratio = r; }
+  // Where the image's top-left corner lies on the screen's logical grid: spans are rounded to
+  // device pixels as the screen rounds them there (a paint box's picture lines up with the
+  // pixels its widget covers). 0, 0 unless set; at whole ratios it changes nothing.
+  void SetOrigin(int x, int y) {
+    originX = x;
+    originY = y;
+  }
+  int OriginX() const { return originX; }
+  int OriginY() const { return originY; }
   void SetChanged(std::function<void()> callback) { changed = std::move(callback); }
 
  private:
-  int Device(int logical) const;
+  int DeviceX(int logical) const;
+  int DeviceY(int logical) const;
+  TRect DeviceRect(const TRect& r) const;
 
   QImage* target;
   double ratio = 1;
+  int originX = 0;
+  int originY = 0;
   TBrush brush;
   TFont font;
   TPen pen;

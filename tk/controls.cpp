@@ -109,10 +109,13 @@ class TPaintBox::BoxWidget : public QWidget {
     painting = true;
     if (runOnPaint && owner) CallHandler(owner->OnPaint, owner);
     painting = false;
-    // The picture holds device pixels: drawn over the box's logical size, they land one to one.
+    // The picture holds the device pixels the box covers: drawn from the first of them, they
+    // land one to one.
     const double ratio = canvas.PixelRatio();
+    const QPointF first(DevicePixel(canvas.OriginX(), ratio) / ratio - canvas.OriginX(),
+                        DevicePixel(canvas.OriginY(), ratio) / ratio - canvas.OriginY());
     QPainter painter(this);
-    painter.drawImage(QRectF(0, 0, image.width() / ratio, image.height() / ratio), image);
+    painter.drawImage(QRectF(first, QSizeF(image.width() / ratio, image.height() / ratio)), image);
   }
 
   void resizeEvent(QResizeEvent*) override { Fit(); }
@@ -120,15 +123,22 @@ class TPaintBox::BoxWidget : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  // Keeps the picture the size of the box in the device pixels of the screen it is on;
+  // Keeps the picture the size of the device pixels the box covers on the screen it is on,
+  // which at a fractional ratio depends on where in the window it lies as well as on its size;
   // uncovered parts show the button face. After a change of screen the old picture is shown
   // enlarged or reduced until the box is drawn again.
   void Fit() {
     const double ratio = devicePixelRatioF();
-    const QSize device(DevicePixel(width(), ratio), DevicePixel(height(), ratio));
+    const QPoint at = window() == this ? QPoint() : mapTo(window(), QPoint(0, 0));
+    const auto span = [ratio](int from, int n) {
+      return DevicePixel(from + n, ratio) - DevicePixel(from, ratio);
+    };
+    const QSize device(span(at.x(), width()), span(at.y(), height()));
     const double oldRatio = canvas.PixelRatio();
-    if (image.size() == device && oldRatio == ratio) return;
+    const bool moved = at != QPoint(canvas.OriginX(), canvas.OriginY());
+    if (image.size() == device && oldRatio == ratio && !moved) return;
     canvas.SetPixelRatio(ratio);
+    canvas.SetOrigin(at.x(), at.y());
     QImage fitted(device, QImage::Format_RGB32);
     if (fitted.isNull()) {
       image = QImage();

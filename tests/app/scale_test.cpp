@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_fixture.h"
@@ -67,7 +70,7 @@ class ScaleTest : public AppTest {
     ratio = form->Ban->Widget()->devicePixelRatioF();
     const double wanted = qEnvironmentVariable("QT_SCALE_FACTOR", "0").toDouble();
     if (wanted == 0) GTEST_SKIP() << "runs under QT_SCALE_FACTOR";
-    ASSERT_EQ(ratio, wanted);
+    ASSERT_NEAR(ratio, wanted, 1e-4);
   }
   int D(int logical) const { return DevicePixel(logical, ratio); }
   int Width() const { return static_cast<int>(std::lround(ratio)); }  // round(ratio)
@@ -95,10 +98,44 @@ TEST_F(ScaleTest, WindowTextIsSmoothed) {
   }
 }
 
+// Across the middle of each stand, as the window shows it: one outline at each side, round(ratio)
+// pixels thick, the first on the stand's first device pixel and the last ending at most one
+// pixel before its end, also where 32 times the ratio is not whole.
+TEST_F(ScaleTest, EachStandOutlineIsOneLine) {
+  QApplication::processEvents();
+  const QImage shot = form->Window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (TPaintBox* dai : {form->Dai0, form->Dai1}) {
+    const QPoint at = dai->Widget()->mapTo(form->Window(), QPoint(0, 200));
+    const int first = D(at.x()), end = D(at.x() + 32), y = D(at.y());
+    std::vector<std::pair<int, int>> runs;  // black runs: first pixel, length
+    for (int x = first - 1; x <= end; ++x) {
+      if ((shot.pixel(x, y) & 0xFFFFFF) != 0) continue;
+      if (!runs.empty() && runs.back().first + runs.back().second == x) {
+        ++runs.back().second;
+      } else {
+        runs.push_back({x, 1});
+      }
+    }
+    SCOPED_TRACE(dai == form->Dai0 ? "Sente's stand" : "Gote's stand");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0], std::make_pair(first, Width()));
+    EXPECT_EQ(runs[1].second, Width());
+    EXPECT_GE(runs[1].first + Width(), end - 1);
+    EXPECT_LE(runs[1].first + Width(), end);
+  }
+}
+
+// A box's picture holds the device pixels its widget covers in the window, which at a fractional
+// ratio may be a pixel more or less than the scaled size.
 TEST_F(ScaleTest, PicturesHaveTheScaledDeviceSize) {
-  EXPECT_EQ(Picture(form->Ban).size(), QSize(D(352), D(361)));
-  EXPECT_EQ(Picture(form->Dai0).size(), QSize(D(32), D(361)));
-  EXPECT_EQ(Picture(form->Dai1).size(), QSize(D(32), D(361)));
+  for (TPaintBox* box : {form->Ban, form->Dai0, form->Dai1}) {
+    const QPoint at = box->Widget()->mapTo(form->Window(), QPoint(0, 0));
+    const QSize covered(D(at.x() + box->Width()) - D(at.x()),
+                        D(at.y() + box->Height()) - D(at.y()));
+    EXPECT_EQ(Picture(box).size(), covered);
+    EXPECT_LE(std::abs(covered.width() - D(box->Width())), 1);
+    EXPECT_LE(std::abs(covered.height() - D(box->Height())), 1);
+  }
   EXPECT_EQ(sgFlags.Bitmap()->Width(), 352);
   EXPECT_EQ(sgFlags.Bitmap()->Height(), 362);
   EXPECT_EQ(sgFlags.Bitmap()->Image().size(), QSize(D(352), D(362)));
@@ -144,8 +181,9 @@ TEST_F(ScaleTest, OutlineAndGridLinesHaveTheScaledThickness) {
   EXPECT_EQ(board.pixel(D(308), D(344) - 1) & 0xFFFFFF, 0u);
 
   const QImage& stand = Picture(form->Dai0);
-  for (int x = 0; x < D(32); ++x) {
-    const bool outline = x < Width() || x >= D(32) - Width();
+  const int right = std::min(stand.width(), D(32));  // the picture may be a pixel narrower
+  for (int x = 0; x < right; ++x) {
+    const bool outline = x < Width() || x >= right - Width();
     EXPECT_EQ(stand.pixel(x, D(180)) & 0xFFFFFF, outline ? 0u : Rgb(kBanColor)) << x;
   }
 }

@@ -102,12 +102,21 @@ TEST(PixelRatioTest, CopyRectCopiesDevicePixelsAtTheSameRatio) {
       b->SetHeight(20);
     }
     from.Canvas()->Brush()->SetColor(kRedColor);
-    from.Canvas()->Rectangle(1, 2, 9, 7);
+    from.Canvas()->Rectangle(0, 0, 10, 10);
     to.Canvas()->CopyRect(Rect(5, 6, 15, 16), from.Canvas(), Rect(0, 0, 10, 10));
-    // Where the destination rounds a pixel smaller than the source, that pixel is left out.
+    // Pixel for pixel, not resampled. Where the destination rounds a pixel smaller than the
+    // source, the pixels just inside its far edge are left out, so the outline along the
+    // source's edges is whole on every side; where it rounds larger, its last pixels stay.
     const auto d = [s](int l) { return DevicePixel(l, s); };
     const int w = std::min(d(15) - d(5), d(10)), h = std::min(d(16) - d(6), d(10));
-    EXPECT_EQ(to.Image().copy(d(5), d(6), w, h), from.Image().copy(0, 0, w, h)) << s;
+    const int line = DeviceLineWidth(s);
+    for (int j = 0; j < h; ++j) {
+      for (int i = 0; i < w; ++i) {
+        const bool edge = i < line || i >= w - line || j < line || j >= h - line;
+        ASSERT_EQ(to.Image().pixel(d(5) + i, d(6) + j), edge ? kBlack : kRed)
+            << s << ": " << i << "," << j;
+      }
+    }
     EXPECT_EQ(to.Image().pixel(d(5) - 1, d(6)), kWhite) << s;
     EXPECT_EQ(to.Image().pixel(d(5), d(16)), kWhite) << s;
   }
