@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "bench/floor_scene.h"
+#include "bench/range.h"
 #include "tk/forms.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
@@ -121,7 +122,7 @@ void BM_FrameSelect(benchmark::State& state) {
     Report(state, TimeToFrame(f->Ban->Widget(), kPawn, formWatch.get()));
   }
 }
-BENCHMARK(BM_FrameSelect)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSelect)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Making a move: the second click; the move is taken back outside the timing.
 void BM_FrameMove(benchmark::State& state) {
@@ -134,7 +135,7 @@ void BM_FrameMove(benchmark::State& state) {
     WaitForFrame(formWatch.get());
   }
 }
-BENCHMARK(BM_FrameMove)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMove)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- The bare window
 
@@ -209,7 +210,12 @@ void BM_FrameBare(benchmark::State& state) {
   bareScene->moves = state.range(0) != 0;
   for (auto _ : state) Report(state, TimeToFrame(bareScene, kPawn, bareWatch.get()));
 }
-BENCHMARK(BM_FrameBare)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameBare)
+    ->Arg(0)
+    ->Arg(1)
+    ->Apply(WithRange)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bench/floor_scene.h"
+#include "bench/range.h"
 #include "tests/ui/draw_fixture.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
@@ -50,6 +51,7 @@ void BM_Redraw(benchmark::State& state) {
 BENCHMARK(BM_Redraw)
     ->ArgNames({"position", "ratio"})
     ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Apply(WithRange)
     ->Unit(benchmark::kMicrosecond);
 
 // Arguments as BM_Redraw's.
@@ -65,6 +67,7 @@ void BM_Floor(benchmark::State& state) {
 BENCHMARK(BM_Floor)
     ->ArgNames({"position", "ratio"})
     ->ArgsProduct({{0, 1}, {1, 2}})
+    ->Apply(WithRange)
     ->Unit(benchmark::kMicrosecond);
 
 // ---- Bare QPainter calls, a font and its metrics made for every text.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in release mode and prints their medians over five repetitions; the
-# click and click-to-frame benchmarks run once more at device pixel ratio 2. A benchmark that fails (a non-zero
-# exit, or an error it reports from inside a run) is shown with its whole output, and the script
-# then exits non-zero.
+# Builds the benchmarks in release mode and prints their medians over five repetitions (and,
+# where a benchmark reports them, the smallest and largest repetition); the click and
+# click-to-frame benchmarks run once more at device pixel ratio 2. A benchmark that fails (a
+# non-zero exit, or an error it reports from inside a run) is shown with its whole output, and
+# the script then exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test  # Google Benchmark is a test tool
@@ -21,7 +22,7 @@ run() {
   "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$out" 2>&1 ||
     status=$?
   if [ "$status" -eq 0 ] && ! grep -q 'ERROR OCCURRED' "$out"; then
-    grep -E '_median|^Benchmark' "$out" || true
+    grep -E '_median|_min|_max|^Benchmark' "$out" || true
   else
     echo "bench: $name FAILED (exit code $status):"
     cat "$out"
