@@ -36,13 +36,13 @@ Motion MotionOf(SquareIndex from, SquareIndex to, Side side) {
   return advance > 0 ? Motion::Up : advance < 0 ? Motion::Back : Motion::Aside;
 }
 
-// The squares of the mover's pieces of this kind and promotion that can move to `to`.
+// The squares of the mover's pieces of this kind and promotion that reach `to` (what stands
+// there is the same for all of them).
 std::vector<SquareIndex> Candidates(const SgBan& ban, KomaKind kind, bool promoted,
                                     SquareIndex to) {
   std::vector<SquareIndex> found;
   for (const Koma* koma : ban.BanKoma(ban.Turn())) {
-    if (koma->Kind() == kind && koma->IsPromoted() == promoted &&
-        ban.CheckMove(koma->Square(), to) != MoveCheck::Illegal)
+    if (koma->Kind() == kind && koma->IsPromoted() == promoted && ban.CanReach(koma, to))
       found.push_back(koma->Square());
   }
   return found;

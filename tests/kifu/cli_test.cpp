@@ -15,6 +15,7 @@
 
 #include "kifu/commands.h"
 #include "kifu/interrupt.h"
+#include "tests/kifu/fixtures.h"
 
 namespace {
 
@@ -63,9 +64,6 @@ class Cli : public ::testing::Test {
   std::string dir;
 };
 
-const std::string kWorked =
-    "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n";
-
 TEST_F(Cli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(Kifu({"--help"}).status, 0);
   EXPECT_NE(Kifu({"--help"}).out.find("Usage: rezo-kifu COMMAND"), std::string::npos);
@@ -95,7 +93,7 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
 }
 
 TEST_F(Cli, CheckExitStatus) {
-  const std::string clean = Write("clean.kqv", kWorked);
+  const std::string clean = Write("clean.kqv", kWorkedRecord);
   const std::string skipped = Write("skipped.kqv", "# \r\n1\r\n6 6 6 4 0\r\n");
   const std::string damaged = Write("damaged.kqv", "# \r\n3\r\n6 6 6 5 0\r\n");
   EXPECT_EQ(Kifu({"check", clean}).status, 0);
@@ -112,7 +110,7 @@ TEST_F(Cli, CheckExitStatus) {
 
 TEST_F(Cli, ExportWritesAtomicallyAndReportsSkippedEntries) {
   const std::string in = Write("game.kqv", "# \r\n6\r\n6 6 6 5 0\r\n6 6 6 5 0\r\n" +
-                                               kWorked.substr(kWorked.find("2 2 2 3")));
+                                               kWorkedRecord.substr(kWorkedRecord.find("2 2 2 3")));
   const std::string out = dir + "/game.usi";
   Write("game.usi", "old");
   ::chmod(out.c_str(), 0640);
@@ -145,8 +143,8 @@ TEST_F(Cli, ImportRoundTripAndErrorsWriteNothing) {
   const std::string usi = Write("w.usi", "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
   const std::string kqv = dir + "/w.kqv";
   EXPECT_EQ(Kifu({"import", "-o", kqv, usi}).status, 0);
-  EXPECT_EQ(Read(kqv), kWorked);
-  EXPECT_EQ(Kifu({"import", "--from", "usi", usi}).out, kWorked);
+  EXPECT_EQ(Read(kqv), kWorkedRecord);
+  EXPECT_EQ(Kifu({"import", "--from", "usi", usi}).out, kWorkedRecord);
 
   const std::string bad =
       Write("bad.kif", "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四猫(33)\r\n");
@@ -159,14 +157,14 @@ TEST_F(Cli, ImportRoundTripAndErrorsWriteNothing) {
 }
 
 TEST_F(Cli, WriteFailureLeavesTheOldFile) {
-  const std::string in = Write("game.kqv", kWorked);
+  const std::string in = Write("game.kqv", kWorkedRecord);
   const Outcome r = Kifu({"export", "--to", "csa", "-o", dir + "/no/such/dir/game.csa", in});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write: No such file or directory"), std::string::npos);
 }
 
 TEST_F(Cli, OutputThroughALinkReplacesItsTargetAndPipesAreRefused) {
-  const std::string in = Write("game.kqv", kWorked);
+  const std::string in = Write("game.kqv", kWorkedRecord);
   const std::string target = Write("target.usi", "old");
   const std::string link = dir + "/link.usi";
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
@@ -187,7 +185,7 @@ TEST_F(Cli, OutputThroughALinkReplacesItsTargetAndPipesAreRefused) {
 }
 
 TEST_F(Cli, ExportTakesTheFormatFromTheOutputName) {
-  const std::string in = Write("game.kqv", kWorked);
+  const std::string in = Write("game.kqv", kWorkedRecord);
   EXPECT_EQ(Kifu({"export", "-o", dir + "/a.kifu", in}).status, 0);
   EXPECT_EQ(Read(dir + "/a.kifu").rfind("手合割：平手\r\n", 0), 0u);  // UTF-8
   const Outcome conflict = Kifu({"export", "--to", "kif", "-o", dir + "/b.kifu", in});
@@ -213,7 +211,8 @@ TEST_F(Cli, ExportOfAGameBeyondStandardShogiNamesTheFirstSuchPly) {
                          ":7: warning: ply 5: a king captured; other programs may stop there\n")
         << format;
   }
-  EXPECT_EQ(Kifu({"export", "--to", "kif", "-o", dir + "/w.kif", Write("w.kqv", kWorked)}).err, "");
+  EXPECT_EQ(
+      Kifu({"export", "--to", "kif", "-o", dir + "/w.kif", Write("w.kqv", kWorkedRecord)}).err, "");
 }
 
 // A record that does not read whole: empty, cut inside an entry, a KIF given by mistake,
@@ -254,7 +253,7 @@ TEST_F(Cli, PartialWritesThePliesBeforeTheDamage) {
 
 TEST_F(Cli, OutputNamingTheInputIsRefused) {
   const std::string csa = Write("game.csa", "V2.2\nPI\n+\n+7776FU\n'a comment\n");
-  const std::string kqv = Write("g.kqv", kWorked);
+  const std::string kqv = Write("g.kqv", kWorkedRecord);
   const std::string other = dir + "/other.kqv";
   ASSERT_EQ(::link(kqv.c_str(), other.c_str()), 0);
   const std::vector<std::vector<std::string>> cases = {
@@ -269,7 +268,7 @@ TEST_F(Cli, OutputNamingTheInputIsRefused) {
     EXPECT_NE(r.err.find("is the input"), std::string::npos) << r.err;
   }
   EXPECT_EQ(Read(csa), "V2.2\nPI\n+\n+7776FU\n'a comment\n");
-  EXPECT_EQ(Read(kqv), kWorked);
+  EXPECT_EQ(Read(kqv), kWorkedRecord);
 }
 
 TEST_F(Cli, ControlCharactersAndInvalidBytesAreShownEscaped) {
@@ -309,7 +308,7 @@ class FullDisk : public std::streambuf {
 };
 
 TEST_F(Cli, AFailingStandardOutputIsAnError) {
-  const std::string in = Write("g.kqv", kWorked);
+  const std::string in = Write("g.kqv", kWorkedRecord);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"export", "--to", "usi", in},
         std::vector<std::string>{"check", in}, std::vector<std::string>{"--help"}}) {
@@ -323,7 +322,7 @@ TEST_F(Cli, AFailingStandardOutputIsAnError) {
 }
 
 TEST_F(Cli, StandardInputFormatNamesInAnyCaseAndSingularCounts) {
-  const Outcome csa = Kifu({"export", "--to", "CSA", "-"}, kWorked);
+  const Outcome csa = Kifu({"export", "--to", "CSA", "-"}, kWorkedRecord);
   EXPECT_EQ(csa.status, 0) << csa.err;
   EXPECT_EQ(csa.out.rfind("V2.2\n", 0), 0u);
   const Outcome usi = Kifu({"import", "--from", "Usi", "-"}, "position startpos moves 7g7f\n");
@@ -359,12 +358,12 @@ TEST_F(Cli, ImportPartialWritesThePliesBeforeTheFirstRefusedOne) {
 }
 
 TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
-  const std::string a = Write("a.kqv", kWorked);
+  const std::string a = Write("a.kqv", kWorkedRecord);
   const std::string king =
       Write("king.kqv",
             "# \r\n7\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 2 2 0\r\n7 1 6 1 0\r\n2 2 4 0 0\r\n"
             "6 1 7 1 0\r\n9 0 4 4 0\r\n");
-  const std::string c = Write("c.game.kqv", kWorked);
+  const std::string c = Write("c.game.kqv", kWorkedRecord);
   ASSERT_TRUE(std::filesystem::create_directory(dir + "/out"));
   const Outcome r = Kifu({"export", "--to", "usi", "-d", dir + "/out", a, king, c});
   EXPECT_EQ(r.status, 1);  // the worst of the three: the king drop has no USI form
@@ -381,11 +380,11 @@ TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
   const std::string csa =
       Write("x.csa", "V2.2\nPI\n+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n");
   EXPECT_EQ(Kifu({"import", "-d", dir + "/out/", kif, csa}).status, 0);
-  EXPECT_EQ(Read(dir + "/out/w.kqv"), kWorked);
-  EXPECT_EQ(Read(dir + "/out/x.kqv"), kWorked);
+  EXPECT_EQ(Read(dir + "/out/w.kqv"), kWorkedRecord);
+  EXPECT_EQ(Read(dir + "/out/x.kqv"), kWorkedRecord);
 
   ASSERT_TRUE(std::filesystem::create_directory(dir + "/sub"));
-  const std::string twin = Write("sub/a.kqv", kWorked);
+  const std::string twin = Write("sub/a.kqv", kWorkedRecord);
   const std::vector<std::vector<std::string>> usage = {
       {"export", "--to", "usi", a, c},
       {"export", "--to", "usi", "-d", dir + "/out", "-o", dir + "/o.usi", a},
@@ -397,7 +396,7 @@ TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
 }
 
 TEST_F(Cli, DashIsStandardOutputAndOnlyRegularFilesAreRead) {
-  const std::string in = Write("game.kqv", kWorked);
+  const std::string in = Write("game.kqv", kWorkedRecord);
   const Outcome r = Kifu({"export", "--to", "usi", "-o", "-", in});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
@@ -427,7 +426,7 @@ int InChild(Body body) {
 // The write is interrupted by the signal a write past the file size limit raises, routed to
 // the tool's own handler, so that it arrives in the middle of the write every time.
 TEST_F(Cli, InterruptsRemoveTheTemporaryFileAndExitWith128PlusTheSignal) {
-  const std::string in = Write("game.kqv", kWorked);
+  const std::string in = Write("game.kqv", kWorkedRecord);
   const std::string out = Write("game.kif", "old");
   const int status = InChild([&] {
     struct sigaction handler;

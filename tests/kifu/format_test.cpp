@@ -6,11 +6,9 @@
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/kifu/fixtures.h"
 
 namespace {
-
-const std::string kWorkedExample =
-    "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n";
 
 std::string ExportOf(const std::string& record, Format format) {
   SgBan ban;
@@ -28,16 +26,16 @@ TEST(Export, WorkedExampleInEveryFormat) {
       "手合割：平手\r\n手数----指手---------消費時間--\r\n"
       "   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n   3 ２二角成(88)\r\n   4 同　銀(31)\r\n"
       "   5 ４五角打\r\n";
-  EXPECT_EQ(ExportOf(kWorkedExample, Format::Kifu), kifu);
+  EXPECT_EQ(ExportOf(kWorkedRecord, Format::Kifu), kifu);
   std::string sjis;
   std::size_t bad = 0;
   ASSERT_TRUE(Utf8ToCp932(kifu, &sjis, &bad));
-  EXPECT_EQ(ExportOf(kWorkedExample, Format::Kif), sjis);
-  EXPECT_EQ(ExportOf(kWorkedExample, Format::Csa),
+  EXPECT_EQ(ExportOf(kWorkedRecord, Format::Kif), sjis);
+  EXPECT_EQ(ExportOf(kWorkedRecord, Format::Csa),
             "V2.2\nPI\n+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n");
-  EXPECT_EQ(ExportOf(kWorkedExample, Format::Usi),
+  EXPECT_EQ(ExportOf(kWorkedRecord, Format::Usi),
             "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
-  EXPECT_EQ(ExportOf(kWorkedExample, Format::Sfen),
+  EXPECT_EQ(ExportOf(kWorkedRecord, Format::Sfen),
             "lnsgkg1nl/1r5s1/pppppp1pp/6p2/5B3/2P6/PP1PPPPPP/7R1/LNSGKGSNL w b 6\n");
 }
 

@@ -11,13 +11,11 @@
 #include "kifu/commands.h"
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
+#include "tests/kifu/fixtures.h"
 #include "tests/kifu/sjis.h"
 #include "tests/support/save_text.h"
 
 namespace {
-
-const std::string kWorkedRecord =
-    "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n";
 
 struct Accepted {
   const char* what;

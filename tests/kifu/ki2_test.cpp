@@ -6,6 +6,7 @@
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/kifu/fixtures.h"
 #include "tests/kifu/sjis.h"
 #include "tests/support/save_text.h"
 
@@ -64,9 +65,6 @@ const std::string kKakinoki =
     "先手：先手の人\r\n後手：後手の人\r\n\r\n"
     "▲７六歩    △３四歩    ▲２二角成  △同　銀    ▲４五角打  \r\nまで5手で先手の勝ち\r\n";
 
-const std::string kWorked =
-    "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n";
-
 TEST(Ki2, ReadsRecordsAsWritersWriteThem) {
   const std::pair<const char*, std::string> cases[] = {
       {"Kifu for Windows in Shift_JIS", Sjis(kKakinoki)},
@@ -88,7 +86,7 @@ TEST(Ki2, ReadsRecordsAsWritersWriteThem) {
     KifuError error;
     ASSERT_TRUE(Import(Format::Ki2, bytes, &ban, &error))
         << what << ": line " << error.line << ": " << error.reason << ": " << error.text;
-    EXPECT_EQ(SaveText(ban), kWorked) << what;
+    EXPECT_EQ(SaveText(ban), kWorkedRecord) << what;
   }
 }
 

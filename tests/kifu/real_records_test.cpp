@@ -9,14 +9,11 @@
 #include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/kifu/fixtures.h"
 #include "tests/kifu/sjis.h"
 #include "tests/support/save_text.h"
 
 namespace {
-
-// 7g7f 3c3d 8h2b+ 3a2b B*4e.
-const std::string kWorked =
-    "# \r\n5\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n7 7 1 1 1\r\n2 0 1 1 0\r\n9 2 3 4 0\r\n";
 
 const std::string kKifuForWindows =
     "# ---- Kifu for Windows V7 V7.70 棋譜ファイル ----\r\n"
@@ -109,7 +106,7 @@ TEST(RealRecords, ReadAsTheirWritersMeantThem) {
     KifuError error;
     ASSERT_TRUE(Import(c.format, c.bytes, &ban, &error))
         << c.what << ": line " << error.line << ": " << error.reason << ": " << error.text;
-    EXPECT_EQ(SaveText(ban), kWorked) << c.what;
+    EXPECT_EQ(SaveText(ban), kWorkedRecord) << c.what;
   }
 }
 
@@ -187,9 +184,15 @@ TEST(RealRecords, KifWritesADeclinedPromotionWithoutAMark) {
   KifuError error;
   ASSERT_TRUE(Export(Format::Kifu, plies, ban, &out, &error));
   EXPECT_NE(out.find("   3 ２二角(88)\r\n"), std::string::npos) << out;
-  SgBan back;
-  ASSERT_TRUE(Import(Format::Kifu, out, &back, &error)) << error.reason;
-  EXPECT_EQ(SaveText(back), SaveText(ban));
+  // Both forms read as the same game: the plain one, and 不成 as older exports wrote it.
+  const std::string marked =
+      "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n"
+      "   3 ２二角不成(88)\r\n";
+  for (const std::string& text : {out, marked}) {
+    SgBan back;
+    ASSERT_TRUE(Import(Format::Kifu, text, &back, &error)) << error.reason;
+    EXPECT_EQ(SaveText(back), SaveText(ban)) << text;
+  }
 }
 
 // The king taken at ply 5 and dropped back at ply 7 leaves a position with no king in hand;
