@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ bool IsKqvName(const std::string& path);
 // What went wrong, where: the line of the input (0 where there is none), the ply (0 where it
 // is not about one), the text found there and the reason.
 struct KifuError {
-  int line = 0;
+  std::int64_t line = 0;
   int ply = 0;
   std::string text;
   std::string reason;

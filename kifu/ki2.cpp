@@ -170,8 +170,8 @@ Words EatWords(Cursor* c) {
 
 // Reads one ply (the text after its mark) and makes it on the board; a text that starts no
 // square ends the game, as a word in KIF's move column does.
-bool ReadKi2Ply(std::string_view token, int number, SgBan* ban, SquareIndex* lastTo, bool* ended,
-                KifuError* error) {
+bool ReadKi2Ply(std::string_view token, std::int64_t number, SgBan* ban, SquareIndex* lastTo,
+                bool* ended, KifuError* error) {
   const Line at{number, token};
   Cursor c(token);
   SquareIndex to;

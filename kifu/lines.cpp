@@ -17,9 +17,9 @@ bool LineReader::Next(Line* line) {
   return true;
 }
 
-int LineAt(const std::string& bytes, std::size_t offset) {
+std::int64_t LineAt(const std::string& bytes, std::size_t offset) {
   offset = std::min(offset, bytes.size());
-  int line = 1;
+  std::int64_t line = 1;
   for (std::size_t i = 0; i < offset; ++i) {
     if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
       ++line;

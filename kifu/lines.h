@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,7 @@
 // Helpers the readers share: lines, quoting, and making a ply with the board's reason.
 
 struct Line {
-  int number;
+  std::int64_t number;
   std::string_view text;  // without the line end (LF, CR LF, or a lone CR), into the text split
 };
 
@@ -56,11 +57,11 @@ class LineReader {
 
  private:
   std::string_view rest;
-  int number = 0;
+  std::int64_t number = 0;
 };
 
 // The 1-based line on which `offset` lies, line ends counted as LineReader counts them.
-int LineAt(const std::string& bytes, std::size_t offset);
+std::int64_t LineAt(const std::string& bytes, std::size_t offset);
 
 // False with the error when the bytes hold a NUL.
 bool RejectNul(const std::string& bytes, KifuError* error);
