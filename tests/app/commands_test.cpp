@@ -137,7 +137,7 @@ TEST_F(CommandTest, AboutShowsTheVersionAndChangesNothing) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].caption, "REzo for Windows");
   EXPECT_EQ(asked[0].flags, MB_OK);
-  EXPECT_EQ(asked[0].text.rfind("REzo Version 0.10 ", 0), 0u) << asked[0].text;
+  EXPECT_EQ(asked[0].text.rfind("REzo Version " REZO_VERSION " ", 0), 0u) << asked[0].text;
   EXPECT_EQ(asked[0].text.find('\n'), std::string::npos);
   EXPECT_EQ(Game().MoveCount(), 2);
   EXPECT_EQ(Status(), "marker");

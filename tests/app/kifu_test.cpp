@@ -345,7 +345,7 @@ TEST(CommandLineTest, ReadsOneFileOrAnswersAndStops) {
       {{"-"}, -1, "", "-", false},
       {{"--", "--help"}, -1, "", "--help", false},
       {{"--help"}, 0, "Usage: rezo [FILE]\n", "", false},
-      {{"game.kif", "--version"}, 0, "rezo (REzo) 0.10\n", "", false},
+      {{"game.kif", "--version"}, 0, "rezo (REzo) " REZO_VERSION "\n", "", false},
       {{"a.kif", "b.kif"}, 2, "", "", true},
       {{"--bogus"}, 2, "", "", true},
       {{"-x", "game.kif"}, 2, "", "", true},

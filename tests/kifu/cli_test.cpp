@@ -67,7 +67,7 @@ class Cli : public ::testing::Test {
 TEST_F(Cli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(Kifu({"--help"}).status, 0);
   EXPECT_NE(Kifu({"--help"}).out.find("Usage: rezo-kifu COMMAND"), std::string::npos);
-  EXPECT_EQ(Kifu({"--version"}).out, "rezo-kifu (REzo) 0.10\n");
+  EXPECT_EQ(Kifu({"--version"}).out, "rezo-kifu (REzo) " REZO_VERSION "\n");
   for (const char* command : {"check", "export", "import"}) {
     const Outcome help = Kifu({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
