@@ -151,7 +151,10 @@ void TSgMainForm::OpenFile(const std::string& path) {
   if (loading) return;
   // Anything short of a record that read whole, or of part of one the user took, leaves the
   // game in progress as it was.
-  const bool loaded = IsKqvName(path) ? LoadRecord(path) : LoadKifu(path);
+  // A name of another program's format goes through the record library; any other name is
+  // read as the board's own record, as it always was, so records saved under a bare name open.
+  Format format;
+  const bool loaded = ImportFormatOf(path, &format) ? LoadKifu(path) : LoadRecord(path);
   if (!loaded) {
     ShowStatusText(StatusBar1, kLoadFailed);
     return;

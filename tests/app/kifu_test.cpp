@@ -163,6 +163,21 @@ TEST_F(KifuTest, RefusedRecordsKeepTheGame) {
   EXPECT_TRUE(asked.size() == 1u) << "only the promotion was asked";
 }
 
+// Records saved before Save added an extension, and any name of no other format, are the board's
+// own records, as they always were.
+TEST_F(KifuTest, NameOfNoOtherFormatOpensAsTheBoardsRecord) {
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"game1", "game.txt", "game.sfen"}) {
+    SCOPED_TRACE(name);
+    const std::string path = Path(name);
+    WriteAll(path, kKqv);
+    Open(path);
+    EXPECT_EQ(Game().MoveCount(), 5);
+    EXPECT_EQ(form->Caption(), path);
+    EXPECT_EQ(Status(), kLoaded);
+  }
+}
+
 // Standard shogi lets a knight stop unpromoted on the edge file, on 9c here; this board does
 // not, so the record can be opened only up to the ply before.
 constexpr char kEdgeKnight[] =
