@@ -118,7 +118,10 @@ void BM_FrameSelect(benchmark::State& state) {
   TSgMainForm* f = Form();
   Label(state, f->Ban->Widget());
   for (auto _ : state) {
+    // The board drawn without the selection, outside the timing, so that the click changes it.
     sgFlags.ClearBanSelected();
+    f->Ban->Widget()->update();
+    WaitForFrame(formWatch.get());
     Report(state, TimeToFrame(f->Ban->Widget(), kPawn, formWatch.get()));
   }
 }

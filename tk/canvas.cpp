@@ -105,11 +105,14 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
   // the far edge, so that an outline along either edge survives; a wider one keeps its last
   // pixels as they were.
   const bool sameSize = (w == inW && h == inH) || (ratio == fromRatio && ratio != 1);
+  // A copy that changes no pixel (a stand the click did not touch) asks for no repaint.
+  bool drawn = true;
   if (sameSize && src != target && Is32Bit(*src) && Is32Bit(*target)) {
     const int edge = DeviceLineWidth(ratio);
+    drawn = false;
     for (const Run& x : Runs(w, inW, edge)) {
       for (const Run& y : Runs(h, inH, edge)) {
-        CopyPixels(
+        drawn |= CopyPixels(
             PixelsOf(target), *src,
             Rect(out.Left + x.to, out.Top + y.to, out.Left + x.to + x.n, out.Top + y.to + y.n),
             Rect(in.Left + x.from, in.Top + y.from, in.Left + x.from + x.n, in.Top + y.from + y.n));
@@ -121,5 +124,5 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
     painter.drawImage(QRect(out.Left, out.Top, w, h), copy,
                       QRect(in.Left, in.Top, in.Right - in.Left, in.Bottom - in.Top));
   }
-  if (changed) changed();
+  if (changed && drawn) changed();
 }

@@ -53,7 +53,7 @@ class TPen {
 
 // Draws into an image it does not own. Fills, rectangles and lines need a 32-bit image (RGB32 or
 // ARGB32) and leave others alone. `changed`, when set, is called after every drawing operation
-// (a paint box uses it to show its picture at once).
+// but a copy that changed no pixel (a paint box uses it to show its picture at once).
 class TCanvas {
  public:
   explicit TCanvas(QImage* target);

@@ -79,7 +79,7 @@ void DrawLine(const Pixels& p, int x0, int y0, int x1, int y1, int width, std::u
   }
 }
 
-void CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source) {
+bool CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source) {
   const auto* in = reinterpret_cast<const std::uint32_t*>(src.constBits());
   const qsizetype inStride = src.bytesPerLine() / 4;
   const int i0 = std::max({0, -source.Left, -dest.Left});
@@ -90,13 +90,18 @@ void CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const T
       std::min({dest.Bottom - dest.Top, src.height() - source.Top, out.height - dest.Top});
   // An RGB32 image holds 0xffRRGGBB already: its rows are copied as they are.
   const bool opaque = src.format() == QImage::Format_RGB32;
+  const std::size_t bytes = static_cast<std::size_t>(i1 - i0) * sizeof(std::uint32_t);
+  bool changed = false;
   for (int j = j0; j < j1 && i0 < i1; ++j) {
     std::uint32_t* to = out.bits + (dest.Top + j) * out.stride + dest.Left + i0;
     const std::uint32_t* from = in + (source.Top + j) * inStride + source.Left + i0;
-    if (opaque) {
-      std::memcpy(to, from, static_cast<std::size_t>(i1 - i0) * sizeof *to);
-    } else {
+    if (!opaque) {
       CopyRow(to, from, i1 - i0);
+      changed = true;
+    } else if (std::memcmp(to, from, bytes) != 0) {
+      std::memcpy(to, from, bytes);
+      changed = true;
     }
   }
+  return changed;
 }

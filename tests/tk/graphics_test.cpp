@@ -204,6 +204,27 @@ TEST_F(CanvasTest, ChangedRunsAfterEachDrawingOperation) {
   EXPECT_EQ(calls, 5);
 }
 
+// A paint box repaints when its canvas reports a change; a copy of the same picture again (a
+// stand a click did not touch) must not ask for one.
+TEST_F(CanvasTest, CopyThatChangesNoPixelReportsNoChange) {
+  canvas()->Brush()->SetColor(kRedColor);
+  canvas()->Rectangle(0, 0, 10, 10);
+  TBitmap other;
+  other.SetWidth(10);
+  other.SetHeight(10);
+  int calls = 0;
+  other.Canvas()->SetChanged([&calls] { ++calls; });
+  const TRect whole = Rect(0, 0, 10, 10);
+  other.Canvas()->CopyRect(whole, canvas(), whole);
+  other.Canvas()->CopyRect(whole, canvas(), whole);
+  EXPECT_EQ(calls, 1);
+  canvas()->Brush()->SetColor(kBanColor);
+  canvas()->FillRect(Rect(9, 9, 10, 10));
+  other.Canvas()->CopyRect(whole, canvas(), whole);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(other.Image().pixel(9, 9), canvas()->Image()->pixel(9, 9));
+}
+
 // The cell of a text at (x, y): what the canvas measures, placed as the canvas places it.
 struct Cell {
   int left, top, right, bottom;
