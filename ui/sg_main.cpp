@@ -149,10 +149,10 @@ void TSgMainForm::K4Click(TObject*) {
 void TSgMainForm::OpenFile(const std::string& path) {
   // A file dropped while a record is read is ignored, as a click is: the read owns the game.
   if (loading) return;
-  // Anything short of a record that read whole, or of part of one the user took, leaves the
-  // game in progress as it was.
   // A name of another program's format goes through the record library; any other name is
   // read as the board's own record, as it always was, so records saved under a bare name open.
+  // Anything short of a record that read whole, or of part of one the user took, leaves the
+  // game in progress as it was.
   Format format;
   const bool loaded = ImportFormatOf(path, &format) ? LoadKifu(path) : LoadRecord(path);
   if (!loaded) {
@@ -235,7 +235,12 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
     ShowStatusText(StatusBar1, kSaveFailed);
     return false;
   }
-  MarkSaved();
+  // A .kqv written is the record the Exit question compares with; another format's is not.
+  if (kind.kqv) {
+    savedRecord = std::move(record);
+  } else {
+    MarkSaved();
+  }
   ShowStatusText(StatusBar1, kSaved);
   SetCaption(path);
   return true;
