@@ -17,12 +17,6 @@
 
 namespace {
 
-struct Accepted {
-  const char* what;
-  Format format;
-  std::string bytes;
-};
-
 // What real records carry besides the main line is passed over.
 TEST(Import, ReadsTheMainLineOfRealWorldRecords) {
   const std::string kif =
@@ -33,7 +27,7 @@ TEST(Import, ReadsTheMainLineOfRealWorldRecords) {
       "   3 ２二角成(88) ( 0:03/00:00:04)+\r\n*コメント\r\n"
       "   4 同 銀(31)\r\n   5 ４五角打\r\n   6 投了\r\nまで5手で先手の勝ち\r\n\r\n"
       "変化：3手\r\n   3 ６六歩(67)\r\n";
-  const Accepted cases[] = {
+  const std::vector<Accepted> cases = {
       {"kif in Shift_JIS", Format::Kif, Sjis(kif)},
       {"kifu in UTF-8", Format::Kifu, kif},
       {"kif in UTF-8 with a byte-order mark", Format::Kif, "\xEF\xBB\xBF" + kif},
@@ -53,13 +47,7 @@ TEST(Import, ReadsTheMainLineOfRealWorldRecords) {
        "7g7f 3c3d 8h2b+ 3a2b B*4e"},
       {"usi without the command word", Format::Usi, "startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e"},
   };
-  for (const Accepted& c : cases) {
-    SgBan ban;
-    KifuError error;
-    ASSERT_TRUE(Import(c.format, c.bytes, &ban, &error))
-        << c.what << ": line " << error.line << ": " << error.reason << ": " << error.text;
-    EXPECT_EQ(SaveText(ban), kWorkedRecord) << c.what;
-  }
+  ExpectEachReadsAsTheWorkedRecord(cases);
 }
 
 struct Refused {

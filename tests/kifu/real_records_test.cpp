@@ -76,14 +76,8 @@ std::string LoneCr(std::string text) {
   return out;
 }
 
-struct Accepted {
-  const char* what;
-  Format format;
-  std::string bytes;
-};
-
 TEST(RealRecords, ReadAsTheirWritersMeantThem) {
-  const Accepted cases[] = {
+  const std::vector<Accepted> cases = {
       {"Kifu for Windows in Shift_JIS", Format::Kif, Sjis(kKifuForWindows)},
       {"the even start drawn as a diagram", Format::Kifu, WithDiagram(EvenDiagram("玉", kRank7))},
       {"the diagram with Gote's king as 王", Format::Kif,
@@ -101,13 +95,7 @@ TEST(RealRecords, ReadAsTheirWritersMeantThem) {
       {"KIF with lone CR line ends", Format::Kif, LoneCr(Sjis(kKifuForWindows))},
       {"CSA with lone CR line ends", Format::Csa, LoneCr(kCsaPro)},
   };
-  for (const Accepted& c : cases) {
-    SgBan ban;
-    KifuError error;
-    ASSERT_TRUE(Import(c.format, c.bytes, &ban, &error))
-        << c.what << ": line " << error.line << ": " << error.reason << ": " << error.text;
-    EXPECT_EQ(SaveText(ban), kWorkedRecord) << c.what;
-  }
+  ExpectEachReadsAsTheWorkedRecord(cases);
 }
 
 struct Refused {
