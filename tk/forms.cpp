@@ -1,5 +1,6 @@
 #include "tk/forms.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QApplication>
@@ -28,10 +29,16 @@
 #include <QUrl>
 
 #include "tk/events.h"
+#include "tk/title_bar.h"
 
 namespace {
 
 bool IsFixed(TFormBorderStyle style) { return style != bsSizeable; }
+
+// A fixed-size window with a title bar shows ours where OwnTitleBars says so.
+bool HasOwnTitleBar(TFormBorderStyle style) {
+  return style != bsNone && IsFixed(style) && OwnTitleBars();
+}
 
 // The one local file a drag carries; empty when it carries anything else.
 QString DraggedFile(const QMimeData* data) {
@@ -50,6 +57,27 @@ class FormWindow : public QMainWindow {
   // Asked before the window closes; false keeps it open.
   void SetCloseQuery(std::function<bool()> query) { closeQuery = std::move(query); }
   void Reopen() { closed = false; }
+  void SetTitle(const std::string& text) {
+    title = QString::fromStdString(text);
+    // Qt reads "[*]" in a title as the place of a modified mark and hides it; doubled, it shows
+    // as written (a file path may hold one).
+    setWindowTitle(QString(title).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    if (bar) bar->SetTitle(title);
+  }
+  // Our title bar is there while the window is frameless for it, with the buttons its flags ask
+  // for.
+  void FitTitleBar() {
+    const Qt::WindowFlags flags = windowFlags();
+    if (!HasOwnTitleBar(borderStyle)) {
+      delete bar;
+      bar = nullptr;
+      return;
+    }
+    if (!bar) bar = new TitleBar(this);
+    bar->SetTitle(title);
+    bar->SetButtons(flags & Qt::WindowMinimizeButtonHint, flags & Qt::WindowCloseButtonHint);
+    bar->show();
+  }
   void SetOnDrop(std::function<void(const std::string&)> callback) {
     onDrop = std::move(callback);
     setAcceptDrops(static_cast<bool>(onDrop));
@@ -96,6 +124,8 @@ class FormWindow : public QMainWindow {
 
  private:
   bool closed = false;
+  QString title;
+  TitleBar* bar = nullptr;
   std::function<void()> onClose;
   std::function<bool()> closeQuery;
   std::function<void(const std::string&)> onDrop;
@@ -105,7 +135,9 @@ FormWindow* AsFormWindow(QMainWindow* window) { return static_cast<FormWindow*>(
 
 Qt::WindowFlags WindowFlags(TFormBorderStyle style, TBorderIcons icons) {
   if (style == bsNone) return Qt::Window | Qt::FramelessWindowHint;
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint;
+  // Qt takes the frameless hint off a customised window that asks for buttons.
+  flags |= HasOwnTitleBar(style) ? Qt::FramelessWindowHint : Qt::CustomizeWindowHint;
   if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (style == bsDialog) return flags;
   if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
@@ -114,15 +146,16 @@ Qt::WindowFlags WindowFlags(TFormBorderStyle style, TBorderIcons icons) {
 }
 
 // Title bars centre the title between corners that hold the window's icon on one side and its
-// buttons on the other; where the toolkit draws the title bar itself (on Wayland), that is a
-// 14-pixel desktop font and 77 pixels for three buttons. A box narrower than its title would
-// have it cut off, so it is widened to hold the title with that room on both sides.
-void WidenForTitle(QMessageBox* box) {
+// buttons on the other; Qt's own (on Wayland) has a 14-pixel desktop font and 77 pixels for
+// three buttons. A box narrower than its title would have it cut off, so it is widened to hold
+// the title with that room on both sides, and to show it whole in our bar where it has one.
+void WidenForTitle(QMessageBox* box, const TitleBar* bar) {
   auto* grid = qobject_cast<QGridLayout*>(box->layout());
   if (!grid) return;
   QFont font = QApplication::font();
   font.setPixelSize(14);
-  const int width = QFontMetrics(font).horizontalAdvance(box->windowTitle()) + 2 * 77;
+  int width = QFontMetrics(font).horizontalAdvance(box->windowTitle()) + 2 * 77;
+  if (bar) width = std::max(width, bar->WidthForWholeTitle());
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                 grid->rowCount(), 0, 1, grid->columnCount());
 }
@@ -134,7 +167,14 @@ int ShowBox(const std::string& text, const std::string& caption, int flags,
   box.setWindowTitle(QString::fromStdString(caption));
   box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(text));
-  WidenForTitle(&box);
+  TitleBar* bar = nullptr;
+  if (OwnTitleBars()) {  // its close button means what Escape means
+    box.setWindowFlags(box.windowFlags() | Qt::FramelessWindowHint);
+    bar = new TitleBar(&box);
+    bar->SetTitle(box.windowTitle());
+    bar->SetButtons(false, true);
+  }
+  WidenForTitle(&box, bar);
   const int buttons = flags & 0xF;
   if (buttons != MB_YESNO && buttons != MB_YESNOCANCEL) {
     box.setStandardButtons(QMessageBox::Ok);
@@ -198,12 +238,9 @@ TForm::~TForm() {
 
 std::string TForm::Caption() const { return caption; }
 
-// Qt reads "[*]" in a title as the place of a modified mark and hides it; doubled, it shows as
-// written (a file path may hold one).
 void TForm::SetCaption(const std::string& text) {
   caption = text;
-  window->setWindowTitle(
-      QString::fromStdString(text).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+  AsFormWindow(window)->SetTitle(text);
 }
 
 int TForm::ClientWidth() const { return client->width(); }
@@ -241,6 +278,7 @@ void TForm::SetBorderIcons(TBorderIcons icons) {
   w->borderIcons = icons;
   const bool visible = window->isVisible();
   window->setWindowFlags(WindowFlags(w->borderStyle, icons));
+  w->FitTitleBar();
   if (visible) window->show();
 }
 
