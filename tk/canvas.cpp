@@ -28,7 +28,22 @@ std::vector<Run> Runs(int out, int in, int edge) {
 
 }  // namespace
 
+TRect Union(const TRect& a, const TRect& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+              std::max(a.Bottom, b.Bottom));
+}
+
 TCanvas::TCanvas(QImage* target) : target(target) {}
+
+void TCanvas::Changed(const TRect& device) const {
+  if (changed && !IsEmpty(device)) changed(device);
+}
+
+void TCanvas::ChangedAll() const {
+  if (changed && target) changed(Rect(0, 0, target->width(), target->height()));
+}
 
 int TCanvas::DeviceX(int logical) const {
   return DevicePixel(logical + originX, ratio) - DevicePixel(originX, ratio);
@@ -45,7 +60,7 @@ TRect TCanvas::DeviceRect(const TRect& r) const {
 void TCanvas::FillRect(const TRect& r) {
   const TRect d = DeviceRect(r);
   FillArea(PixelsOf(target), d.Left, d.Top, d.Right, d.Bottom, ColorToRgb(brush.Color()));
-  if (changed) changed();
+  ChangedAll();
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -60,7 +75,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     FillArea(px, l, t, l + w, b, p);
     FillArea(px, r - w, t, r, b, p);
   }
-  if (changed) changed();
+  ChangedAll();
 }
 
 void TCanvas::MoveTo(int x, int y) {
@@ -75,7 +90,7 @@ void TCanvas::LineTo(int x, int y) {
              ColorToRgb(pen.Color()));
   }
   MoveTo(x, y);
-  if (changed) changed();
+  ChangedAll();
 }
 
 void TCanvas::TextOut(int x, int y, const char* text) {
@@ -83,7 +98,7 @@ void TCanvas::TextOut(int x, int y, const char* text) {
     DrawOpaqueText(target, text, font.Resolved(ratio), DeviceX(x), DeviceY(y), font.Escapement(),
                    ColorToRgb(brush.Color()), ColorToRgb(font.Color()));
   }
-  if (changed) changed();
+  ChangedAll();
 }
 
 int TCanvas::TextWidth(const char* text) {
@@ -106,23 +121,23 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* from, const TRect& source) {
   // pixels as they were.
   const bool sameSize = (w == inW && h == inH) || (ratio == fromRatio && ratio != 1);
   // A copy that changes no pixel (a stand the click did not touch) asks for no repaint.
-  bool drawn = true;
   if (sameSize && src != target && Is32Bit(*src) && Is32Bit(*target)) {
     const int edge = DeviceLineWidth(ratio);
-    drawn = false;
+    TRect drawn;
     for (const Run& x : Runs(w, inW, edge)) {
       for (const Run& y : Runs(h, inH, edge)) {
-        drawn |= CopyPixels(
-            PixelsOf(target), *src,
-            Rect(out.Left + x.to, out.Top + y.to, out.Left + x.to + x.n, out.Top + y.to + y.n),
-            Rect(in.Left + x.from, in.Top + y.from, in.Left + x.from + x.n, in.Top + y.from + y.n));
+        drawn = Union(drawn, CopyPixels(PixelsOf(target), *src,
+                                        Rect(out.Left + x.to, out.Top + y.to, out.Left + x.to + x.n,
+                                             out.Top + y.to + y.n),
+                                        Rect(in.Left + x.from, in.Top + y.from,
+                                             in.Left + x.from + x.n, in.Top + y.from + y.n)));
       }
     }
+    Changed(drawn);
   } else {
     const QImage copy = src->copy();  // the source may be the target itself
-    QPainter painter(target);
-    painter.drawImage(QRect(out.Left, out.Top, w, h), copy,
-                      QRect(in.Left, in.Top, in.Right - in.Left, in.Bottom - in.Top));
+    QPainter(target).drawImage(QRect(out.Left, out.Top, w, h), copy,
+                               QRect(in.Left, in.Top, in.Right - in.Left, in.Bottom - in.Top));
+    Changed(out);
   }
-  if (changed && drawn) changed();
 }

@@ -31,6 +31,9 @@ struct TRect {
 };
 
 inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline bool IsEmpty(const TRect& r) { return r.Right <= r.Left || r.Bottom <= r.Top; }
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect Union(const TRect& a, const TRect& b);
 
 class TBrush {
  public:
@@ -53,7 +56,9 @@ class TPen {
 
 // Draws into an image it does not own. Fills, rectangles and lines need a 32-bit image (RGB32 or
 // ARGB32) and leave others alone. `changed`, when set, is called after every drawing operation
-// but a copy that changed no pixel (a paint box uses it to show its picture at once).
+// but a copy that changed no pixel, with the device pixels of the image that may have changed:
+// the whole image, but for a copy, which gives the bounds of the pixels it changed (a paint box
+// uses it to show just those again at once).
 class TCanvas {
  public:
   explicit TCanvas(QImage* target);
@@ -92,12 +97,16 @@ class TCanvas {
   }
   int OriginX() const { return originX; }
   int OriginY() const { return originY; }
-  void SetChanged(std::function<void()> callback) { changed = std::move(callback); }
+  void SetChanged(std::function<void(const TRect& device)> callback) {
+    changed = std::move(callback);
+  }
 
  private:
   int DeviceX(int logical) const;
   int DeviceY(int logical) const;
   TRect DeviceRect(const TRect& r) const;
+  void Changed(const TRect& device) const;
+  void ChangedAll() const;
 
   QImage* target;
   double ratio = 1;
@@ -108,5 +117,5 @@ class TCanvas {
   TPen pen;
   int penX = 0;
   int penY = 0;
-  std::function<void()> changed;
+  std::function<void(const TRect& device)> changed;
 };

@@ -87,10 +87,10 @@ class TPaintBox::BoxWidget : public QWidget {
     // Drawing on the canvas only needs the picture shown again: the paint it asks for does not
     // run OnPaint, which would redraw what was just drawn (and undo what the drawing code did
     // after it, such as a status text). While OnPaint draws, the blit that follows shows it.
-    canvas.SetChanged([this] {
+    canvas.SetChanged([this](const TRect& device) {
       if (painting) return;
       pictureOnly = true;
-      update();
+      update(Covering(device));
     });
     show();
   }
@@ -151,6 +151,19 @@ class TPaintBox::BoxWidget : public QWidget {
       painter.drawImage(QRectF(0, 0, image.width() * scale, image.height() * scale), image);
     }
     image = std::move(fitted);
+  }
+
+  // The widget's logical pixels that show the picture's `device` pixels, with one more on each
+  // side: the window system rounds a fractional ratio's spans its own way.
+  QRect Covering(const TRect& device) const {
+    const double ratio = canvas.PixelRatio();
+    const int x = canvas.OriginX(), y = canvas.OriginY();
+    const int dx = DevicePixel(x, ratio), dy = DevicePixel(y, ratio);
+    const int left = LogicalPixel(dx + device.Left, ratio) - x - 1;
+    const int top = LogicalPixel(dy + device.Top, ratio) - y - 1;
+    const int right = LogicalPixel(dx + device.Right - 1, ratio) - x + 2;
+    const int bottom = LogicalPixel(dy + device.Bottom - 1, ratio) - y + 2;
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & rect();
   }
 
   TPaintBox* owner;

@@ -79,7 +79,7 @@ void DrawLine(const Pixels& p, int x0, int y0, int x1, int y1, int width, std::u
   }
 }
 
-bool CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source) {
+TRect CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source) {
   const auto* in = reinterpret_cast<const std::uint32_t*>(src.constBits());
   const qsizetype inStride = src.bytesPerLine() / 4;
   const int i0 = std::max({0, -source.Left, -dest.Left});
@@ -91,17 +91,26 @@ bool CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const T
   // An RGB32 image holds 0xffRRGGBB already: its rows are copied as they are.
   const bool opaque = src.format() == QImage::Format_RGB32;
   const std::size_t bytes = static_cast<std::size_t>(i1 - i0) * sizeof(std::uint32_t);
-  bool changed = false;
+  // The changed pixels' bounds, [x0, x1) x [y0, y1): a row that differs only widens the column
+  // span as far as its own outermost differing pixels lie outside it.
+  int x0 = i1, x1 = i0, y0 = j1, y1 = j0;
   for (int j = j0; j < j1 && i0 < i1; ++j) {
-    std::uint32_t* to = out.bits + (dest.Top + j) * out.stride + dest.Left + i0;
-    const std::uint32_t* from = in + (source.Top + j) * inStride + source.Left + i0;
-    if (!opaque) {
-      CopyRow(to, from, i1 - i0);
-      changed = true;
-    } else if (std::memcmp(to, from, bytes) != 0) {
-      std::memcpy(to, from, bytes);
-      changed = true;
+    std::uint32_t* to = out.bits + (dest.Top + j) * out.stride + dest.Left;
+    const std::uint32_t* from = in + (source.Top + j) * inStride + source.Left;
+    if (opaque && std::memcmp(to + i0, from + i0, bytes) == 0) continue;
+    int a = i0, b = i1;
+    if (opaque) {
+      while (a < x0 && to[a] == from[a]) ++a;
+      while (b > x1 && to[b - 1] == from[b - 1]) --b;
+      std::memcpy(to + i0, from + i0, bytes);
+    } else {
+      CopyRow(to + i0, from + i0, i1 - i0);
     }
+    x0 = std::min(x0, a);
+    x1 = std::max(x1, b);
+    y0 = std::min(y0, j);
+    y1 = j + 1;
   }
-  return changed;
+  if (x1 <= x0 || y1 <= y0) return {};
+  return Rect(dest.Left + x0, dest.Top + y0, dest.Left + x1, dest.Top + y1);
 }

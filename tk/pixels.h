@@ -25,5 +25,5 @@ void FillArea(const Pixels& p, int l, int t, int r, int b, std::uint32_t argb);
 // it passes, from (x0, y0) up to but not including the end point's square.
 void DrawLine(const Pixels& p, int x0, int y0, int x1, int y1, int width, std::uint32_t argb);
 // Copies a same-sized rectangle between two different 32-bit images, clipped to both, making
-// the copy opaque; whether any pixel of `out` changed.
-bool CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source);
+// the copy opaque; the bounds of the pixels of `out` it changed (empty when none).
+TRect CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const TRect& source);

@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "canvas_checks.h"
 
@@ -195,7 +197,7 @@ TEST_F(CanvasTest, CopyRectCopiesPixelForPixel) {
 
 TEST_F(CanvasTest, ChangedRunsAfterEachDrawingOperation) {
   int calls = 0;
-  canvas()->SetChanged([&calls] { ++calls; });
+  canvas()->SetChanged([&calls](const TRect&) { ++calls; });
   canvas()->FillRect(Rect(0, 0, 1, 1));
   canvas()->Rectangle(0, 0, 3, 3);
   canvas()->LineTo(5, 5);
@@ -204,25 +206,54 @@ TEST_F(CanvasTest, ChangedRunsAfterEachDrawingOperation) {
   EXPECT_EQ(calls, 5);
 }
 
-// A paint box repaints when its canvas reports a change; a copy of the same picture again (a
-// stand a click did not touch) must not ask for one.
-TEST_F(CanvasTest, CopyThatChangesNoPixelReportsNoChange) {
+std::array<int, 4> Box(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+// A paint box shows again what its canvas reports changed: a copy reports the bounds of the
+// pixels it changed, and a copy of the same picture again (a stand a click did not touch)
+// reports nothing.
+TEST_F(CanvasTest, CopyReportsTheBoundsOfThePixelsItChanged) {
   canvas()->Brush()->SetColor(kRedColor);
-  canvas()->Rectangle(0, 0, 10, 10);
+  canvas()->Rectangle(0, 0, 20, 20);
   TBitmap other;
-  other.SetWidth(10);
-  other.SetHeight(10);
-  int calls = 0;
-  other.Canvas()->SetChanged([&calls] { ++calls; });
-  const TRect whole = Rect(0, 0, 10, 10);
+  other.SetWidth(20);
+  other.SetHeight(20);
+  std::vector<TRect> reports;
+  other.Canvas()->SetChanged([&reports](const TRect& r) { reports.push_back(r); });
+  const TRect whole = Rect(0, 0, 20, 20);
   other.Canvas()->CopyRect(whole, canvas(), whole);
   other.Canvas()->CopyRect(whole, canvas(), whole);
-  EXPECT_EQ(calls, 1);
-  canvas()->Brush()->SetColor(kBanColor);
-  canvas()->FillRect(Rect(9, 9, 10, 10));
-  other.Canvas()->CopyRect(whole, canvas(), whole);
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(other.Image().pixel(9, 9), canvas()->Image()->pixel(9, 9));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(Box(reports[0]), Box(whole));
+
+  // Two changes: the span of columns runs from the leftmost to the rightmost changed pixel of
+  // any row, even where a later row's change lies outside an earlier row's.
+  struct Case {
+    const char* name;
+    std::vector<TRect> fills;
+    TRect bounds;
+  };
+  const Case cases[] = {
+      {"one pixel", {Rect(9, 9, 10, 10)}, Rect(9, 9, 10, 10)},
+      {"a square", {Rect(4, 5, 8, 11)}, Rect(4, 5, 8, 11)},
+      {"later row further left", {Rect(12, 3, 14, 4), Rect(2, 15, 3, 16)}, Rect(2, 3, 14, 16)},
+      {"later row further right", {Rect(2, 3, 4, 4), Rect(17, 15, 19, 16)}, Rect(2, 3, 19, 16)},
+      {"the far corner", {Rect(19, 19, 20, 20)}, Rect(19, 19, 20, 20)},
+  };
+  TColor colour = kBanColor;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    colour ^= 0x101010;  // every case changes the pixels it fills
+    canvas()->Brush()->SetColor(colour);
+    for (const TRect& fill : c.fills) canvas()->FillRect(fill);
+    reports.clear();
+    other.Canvas()->CopyRect(whole, canvas(), whole);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(Box(reports[0]), Box(c.bounds));
+    EXPECT_EQ(
+        std::memcmp(other.Image().constBits(), canvas()->Image()->copy(0, 0, 20, 20).constBits(),
+                    other.Image().sizeInBytes()),
+        0);
+  }
 }
 
 // The cell of a text at (x, y): what the canvas measures, placed as the canvas places it.
