@@ -244,11 +244,46 @@ TCanvas* TPaintBox::Canvas() {
 
 namespace {
 
+// Every label here holds one unwrapped line of plain text. QLabel lays a changed text out three
+// times to size it (its size hint, its minimum width, the height of one line), and for such a
+// text all three come out the same; a move changes two labels, so that is measured once here.
+class OneLineLabel : public QLabel {
+ public:
+  explicit OneLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+
+  // An empty label is sized by QLabel as it always was: it takes no text layout.
+  QSize sizeHint() const override { return Own() ? Measured() : QLabel::sizeHint(); }
+  QSize minimumSizeHint() const override { return Own() ? Measured() : QLabel::minimumSizeHint(); }
+
+ private:
+  bool Own() const { return !wordWrap() && !text().isEmpty(); }
+  // The text's extent as the label draws it, with the label's margins around it.
+  QSize Measured() const {
+    const int flags = alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    if (!measured.isValid() || text() != measuredText || font() != measuredFont ||
+        flags != measuredFlags) {
+      const QRect ink = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text());
+      const QMargins m = contentsMargins();
+      const int extra = 2 * margin();
+      measured = QSize(ink.width() + extra + m.left() + m.right(),
+                       ink.height() + extra + m.top() + m.bottom());
+      measuredText = text();
+      measuredFont = font();
+      measuredFlags = flags;
+    }
+    return measured.expandedTo(minimumSize());
+  }
+
+  mutable QSize measured;
+  mutable QString measuredText;
+  mutable QFont measuredFont;
+  mutable int measuredFlags = 0;
+};
+
 QLabel* AsLabel(QWidget* widget) { return static_cast<QLabel*>(widget); }
 
 QLabel* MakeLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
+  auto* label = new OneLineLabel(parent);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setMargin(0);
   label->setIndent(0);
@@ -307,9 +342,8 @@ const char kSimpleTextName[] = "simpleText";
 
 QStatusBar* MakeStatusBar(QWidget* parent) {
   auto* bar = new QStatusBar(parent);
-  auto* text = new QLabel(bar);
+  auto* text = new OneLineLabel(bar);
   text->setObjectName(kSimpleTextName);
-  text->setTextFormat(Qt::PlainText);
   bar->addWidget(text, 1);  // a permanent text: temporary messages would time out or be replaced
   bar->setSizeGripEnabled(true);
   bar->show();

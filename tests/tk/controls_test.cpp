@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -259,6 +260,46 @@ TEST_F(FormTest, LabelGrowsToItsCaption) {
     EXPECT_GE(label->Width(), std::max(row.width, text.width()));
     EXPECT_GE(label->Height(), std::max(row.boxHeight, metrics.height()));
     EXPECT_LE(label->Width(), std::max(row.width, text.width() + 4));  // no more than it needs
+  }
+}
+
+// A label and the status bar's text measure a text once where QLabel lays it out three times;
+// the sizes must be QLabel's own, for every text, font and alignment they are given.
+TEST_F(FormTest, LabelsMeasureTheirTextAsQLabelDoes) {
+  TLabel* label = form->Make<TLabel>(form.get());
+  TStatusBar* bar = form->Make<TStatusBar>(form.get());
+  label->SetBounds(16, 84, 89, 16);
+  label->Font()->SetName("ＭＳ Ｐゴシック");
+  label->FontChanged();
+  bar->SetBounds(0, 96, 200, 24);
+  ShowForm();
+  auto* status = static_cast<QStatusBar*>(bar->Widget())->findChild<QLabel*>();
+  ASSERT_NE(status, nullptr);
+  const char* const texts[] = {"1",
+                               "先手:1手目",
+                               "後手:100手目",
+                               "▲７六歩 ☗&△",
+                               "二行の\n文字列",
+                               "ＭＳ Ｐゴシックで長い長い長い長い長い長い長い長い長い文字列です"};
+  for (QLabel* ours : {static_cast<QLabel*>(label->Widget()), status}) {
+    for (const char* text : texts) {
+      ours->setText(QString::fromUtf8(text));
+      for (const int pixels : {16, 19, 12}) {  // the same text again in another font
+        SCOPED_TRACE(std::string(text) + " at " + std::to_string(pixels) + " px");
+        QFont font = ours->font();
+        font.setPixelSize(pixels);
+        ours->setFont(font);
+        QLabel plain;
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(ours->font());
+        plain.setAlignment(ours->alignment());
+        plain.setMargin(ours->margin());
+        plain.setIndent(ours->indent());
+        plain.setText(ours->text());
+        EXPECT_EQ(ours->sizeHint(), plain.sizeHint());
+        EXPECT_EQ(ours->minimumSizeHint(), plain.minimumSizeHint());
+      }
+    }
   }
 }
 
