@@ -36,6 +36,24 @@ void CopyRow(std::uint32_t* out, const std::uint32_t* in, int n) {
   for (; i < n; ++i) out[i] = in[i] | 0xFF000000u;
 }
 
+// Widens the span [x0, x1) of changed columns to a row [i0, i1) that differs: only the parts
+// outside the span are searched, and only where they differ at all.
+void Widen(const std::uint32_t* to, const std::uint32_t* from, int i0, int i1, int* x0, int* x1) {
+  const auto differ = [to, from](int a, int b) {
+    return a < b && std::memcmp(to + a, from + a, (b - a) * sizeof(std::uint32_t)) != 0;
+  };
+  if (differ(i0, std::min(*x0, i1))) {
+    int a = i0;
+    while (to[a] == from[a]) ++a;
+    *x0 = a;
+  }
+  if (differ(std::max(*x1, i0), i1)) {
+    int b = i1;
+    while (to[b - 1] == from[b - 1]) --b;
+    *x1 = b;
+  }
+}
+
 }  // namespace
 
 void FillArea(const Pixels& p, int l, int t, int r, int b, std::uint32_t argb) {
@@ -91,23 +109,21 @@ TRect CopyPixels(const Pixels& out, const QImage& src, const TRect& dest, const 
   // An RGB32 image holds 0xffRRGGBB already: its rows are copied as they are.
   const bool opaque = src.format() == QImage::Format_RGB32;
   const std::size_t bytes = static_cast<std::size_t>(i1 - i0) * sizeof(std::uint32_t);
-  // The changed pixels' bounds, [x0, x1) x [y0, y1): a row that differs only widens the column
-  // span as far as its own outermost differing pixels lie outside it.
+  // The changed pixels' bounds, [x0, x1) x [y0, y1).
   int x0 = i1, x1 = i0, y0 = j1, y1 = j0;
   for (int j = j0; j < j1 && i0 < i1; ++j) {
     std::uint32_t* to = out.bits + (dest.Top + j) * out.stride + dest.Left;
     const std::uint32_t* from = in + (source.Top + j) * inStride + source.Left;
-    if (opaque && std::memcmp(to + i0, from + i0, bytes) == 0) continue;
-    int a = i0, b = i1;
-    if (opaque) {
-      while (a < x0 && to[a] == from[a]) ++a;
-      while (b > x1 && to[b - 1] == from[b - 1]) --b;
+    if (!opaque) {
+      CopyRow(to + i0, from + i0, i1 - i0);
+      x0 = i0;
+      x1 = i1;
+    } else if (std::memcmp(to + i0, from + i0, bytes) != 0) {
+      Widen(to, from, i0, i1, &x0, &x1);
       std::memcpy(to + i0, from + i0, bytes);
     } else {
-      CopyRow(to + i0, from + i0, i1 - i0);
+      continue;
     }
-    x0 = std::min(x0, a);
-    x1 = std::max(x1, b);
     y0 = std::min(y0, j);
     y1 = j + 1;
   }
