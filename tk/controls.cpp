@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include <utility>
+
 #include "tk/events.h"
 #include "tk/menus.h"
 
@@ -247,43 +249,62 @@ namespace {
 // Every label here holds one unwrapped line of plain text. QLabel lays a changed text out three
 // times to size it (its size hint, its minimum width, the height of one line), and for such a
 // text all three come out the same; a move changes two labels, so that is measured once here.
+// The status bar's text goes back and forth between the two sides' messages, so its label also
+// keeps the size of the text before.
 class OneLineLabel : public QLabel {
  public:
-  explicit OneLineLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+  OneLineLabel(QWidget* parent, bool keepsTheTextBefore)
+      : QLabel(parent), keepsBefore(keepsTheTextBefore) {
+    setTextFormat(Qt::PlainText);
+  }
 
   // An empty label is sized by QLabel as it always was: it takes no text layout.
   QSize sizeHint() const override { return Own() ? Measured() : QLabel::sizeHint(); }
   QSize minimumSizeHint() const override { return Own() ? Measured() : QLabel::minimumSizeHint(); }
 
  private:
+  struct Measurement {
+    QString text;
+    QFont font;
+    int flags = 0;
+    QMargins margins;
+    QSize size;  // invalid: nothing measured
+  };
+
   bool Own() const { return !wordWrap() && !text().isEmpty(); }
-  // The text's extent as the label draws it, with the label's margins around it.
-  QSize Measured() const {
-    const int flags = alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter);
-    if (!measured.isValid() || text() != measuredText || font() != measuredFont ||
-        flags != measuredFlags) {
-      const QRect ink = fontMetrics().boundingRect(0, 0, 2000, 2000, flags, text());
-      const QMargins m = contentsMargins();
-      const int extra = 2 * margin();
-      measured = QSize(ink.width() + extra + m.left() + m.right(),
-                       ink.height() + extra + m.top() + m.bottom());
-      measuredText = text();
-      measuredFont = font();
-      measuredFlags = flags;
-    }
-    return measured.expandedTo(minimumSize());
+  int Flags() const { return alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter); }
+  bool Fits(const Measurement& m) const {
+    return m.size.isValid() && m.text == text() && m.flags == Flags() && m.font == font() &&
+           m.margins == Margins();
+  }
+  QMargins Margins() const {
+    return contentsMargins() + QMargins(margin(), margin(), margin(), margin());
   }
 
-  mutable QSize measured;
-  mutable QString measuredText;
-  mutable QFont measuredFont;
-  mutable int measuredFlags = 0;
+  // The text's extent as the label draws it, with the label's margins around it.
+  QSize Measured() const {
+    if (!Fits(last)) {
+      if (keepsBefore && Fits(before)) {
+        std::swap(last, before);
+      } else {
+        before = std::move(last);
+        const QRect ink = fontMetrics().boundingRect(0, 0, 2000, 2000, Flags(), text());
+        const QMargins m = Margins();
+        last = {text(), font(), Flags(), m,
+                QSize(ink.width() + m.left() + m.right(), ink.height() + m.top() + m.bottom())};
+      }
+    }
+    return last.size.expandedTo(minimumSize());
+  }
+
+  const bool keepsBefore;
+  mutable Measurement last, before;
 };
 
 QLabel* AsLabel(QWidget* widget) { return static_cast<QLabel*>(widget); }
 
 QLabel* MakeLabel(QWidget* parent) {
-  auto* label = new OneLineLabel(parent);
+  auto* label = new OneLineLabel(parent, false);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label->setMargin(0);
   label->setIndent(0);
@@ -342,7 +363,7 @@ const char kSimpleTextName[] = "simpleText";
 
 QStatusBar* MakeStatusBar(QWidget* parent) {
   auto* bar = new QStatusBar(parent);
-  auto* text = new OneLineLabel(bar);
+  auto* text = new OneLineLabel(bar, true);
   text->setObjectName(kSimpleTextName);
   bar->addWidget(text, 1);  // a permanent text: temporary messages would time out or be replaced
   bar->setSizeGripEnabled(true);

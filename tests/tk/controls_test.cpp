@@ -275,31 +275,47 @@ TEST_F(FormTest, LabelsMeasureTheirTextAsQLabelDoes) {
   ShowForm();
   auto* status = static_cast<QStatusBar*>(bar->Widget())->findChild<QLabel*>();
   ASSERT_NE(status, nullptr);
-  const char* const texts[] = {"1",
-                               "先手:1手目",
-                               "後手:100手目",
-                               "▲７六歩 ☗&△",
-                               "二行の\n文字列",
-                               "ＭＳ Ｐゴシックで長い長い長い長い長い長い長い長い長い文字列です"};
+  // Each text in three fonts, then texts going back and forth (as the side to move does)
+  // across a change of font and of margin.
+  struct Step {
+    const char* text;
+    int pixels;
+    int margin;
+  };
+  std::vector<Step> steps;
+  for (const char* text : {"1", "先手:1手目", "後手:100手目", "▲７六歩 ☗&△", "二行の\n文字列",
+                           "ＭＳ Ｐゴシックで長い長い長い長い長い長い長い長い長い文字列です"}) {
+    for (const int pixels : {16, 19, 12}) steps.push_back({text, pixels, 0});
+  }
+  for (const Step& step : std::vector<Step>{{"先手番です", 16, 0},
+                                            {"後手番です", 16, 0},
+                                            {"先手番です", 16, 0},
+                                            {"後手番です", 19, 0},
+                                            {"先手番です", 19, 0},
+                                            {"後手番です", 19, 3},
+                                            {"先手番です", 19, 3}}) {
+    steps.push_back(step);
+  }
   for (QLabel* ours : {static_cast<QLabel*>(label->Widget()), status}) {
-    for (const char* text : texts) {
-      ours->setText(QString::fromUtf8(text));
-      for (const int pixels : {16, 19, 12}) {  // the same text again in another font
-        SCOPED_TRACE(std::string(text) + " at " + std::to_string(pixels) + " px");
-        QFont font = ours->font();
-        font.setPixelSize(pixels);
-        ours->setFont(font);
-        QLabel plain;
-        plain.setTextFormat(Qt::PlainText);
-        plain.setFont(ours->font());
-        plain.setAlignment(ours->alignment());
-        plain.setMargin(ours->margin());
-        plain.setIndent(ours->indent());
-        plain.setText(ours->text());
-        EXPECT_EQ(ours->sizeHint(), plain.sizeHint());
-        EXPECT_EQ(ours->minimumSizeHint(), plain.minimumSizeHint());
-      }
+    const int margin = ours->margin();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.text) + " at " + std::to_string(step.pixels) + " px");
+      ours->setText(QString::fromUtf8(step.text));
+      QFont font = ours->font();
+      font.setPixelSize(step.pixels);
+      ours->setFont(font);
+      ours->setMargin(margin + step.margin);
+      QLabel plain;
+      plain.setTextFormat(Qt::PlainText);
+      plain.setFont(ours->font());
+      plain.setAlignment(ours->alignment());
+      plain.setMargin(ours->margin());
+      plain.setIndent(ours->indent());
+      plain.setText(ours->text());
+      EXPECT_EQ(ours->sizeHint(), plain.sizeHint());
+      EXPECT_EQ(ours->minimumSizeHint(), plain.minimumSizeHint());
     }
+    ours->setMargin(margin);
   }
 }
 
