@@ -361,11 +361,46 @@ namespace {
 
 const char kSimpleTextName[] = "simpleText";
 
+// Stands in the bar's layout for the status text's label, at the label's sizes, with the label
+// filling it. A new text asks the label's parent to lay out again; the bar's own layout, with its
+// size grip and struts, is asked only when the label's sizes changed, which the two sides'
+// messages do not.
+class TextHolder : public QWidget {
+ public:
+  TextHolder(QWidget* parent, QLabel* label) : QWidget(parent), label(label) {
+    label->setParent(this);
+    Remember();
+  }
+  QSize sizeHint() const override { return label->sizeHint(); }
+  QSize minimumSizeHint() const override { return label->minimumSizeHint(); }
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && Remember()) updateGeometry();
+    return QWidget::event(event);
+  }
+  void resizeEvent(QResizeEvent*) override { label->setGeometry(rect()); }
+
+ private:
+  // Whether the label's sizes differ from those last seen.
+  bool Remember() {
+    const QSize hint = label->sizeHint(), minimum = label->minimumSizeHint();
+    const bool changed = hint != hinted || minimum != minimal;
+    hinted = hint;
+    minimal = minimum;
+    return changed;
+  }
+
+  QLabel* label;
+  QSize hinted, minimal;
+};
+
 QStatusBar* MakeStatusBar(QWidget* parent) {
   auto* bar = new QStatusBar(parent);
   auto* text = new OneLineLabel(bar, true);
   text->setObjectName(kSimpleTextName);
-  bar->addWidget(text, 1);  // a permanent text: temporary messages would time out or be replaced
+  // A permanent text: temporary messages would time out or be replaced.
+  bar->addWidget(new TextHolder(bar, text), 1);
   bar->setSizeGripEnabled(true);
   bar->show();
   return bar;

@@ -363,6 +363,73 @@ TEST_F(FormTest, StatusBarShowsPermanentSimpleText) {
   EXPECT_TRUE(qbar->currentMessage().isEmpty());
 }
 
+// The status text is laid out apart from the bar, so that a text of the same size relays
+// nothing out; the bar must still look as a bar holding a plain label does, text after text.
+TEST_F(FormTest, StatusBarLooksAsWithAPlainLabel) {
+  TStatusBar* bar = form->Make<TStatusBar>(form.get());
+  bar->SetBounds(0, 96, 200, 24);
+  QStatusBar plain(form->ClientWidget());
+  auto* text = new QLabel(&plain);
+  text->setTextFormat(Qt::PlainText);
+  plain.addWidget(text, 1);
+  plain.setSizeGripEnabled(true);
+  plain.setGeometry(0, 60, 200, 24);
+  plain.show();
+  ShowForm();
+  auto* ours = static_cast<QStatusBar*>(bar->Widget());
+  for (const char* shown :
+       {"先手番です", "後手番です", "ＭＳ Ｐゴシックで長い長い長い長い長い長い文字列です",
+        "二行の\n文字列", "", "後手番です", "先手番です"}) {
+    SCOPED_TRACE(shown);
+    bar->SetSimpleText(shown);
+    text->setText(QString::fromUtf8(shown));
+    QTest::qWait(20);
+    const QLabel* label = ours->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(QRect(label->mapTo(ours, QPoint()), label->size()),
+              QRect(text->mapTo(&plain, QPoint()), text->size()));
+    EXPECT_EQ(ours->grab().toImage(), plain.grab().toImage());
+  }
+}
+
+// Counts the layout requests a widget receives.
+class LayoutRequests : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++count;
+    return false;
+  }
+};
+
+// The two sides' messages are the same size: a move lays the bar out anew only for a text whose
+// size differs.
+TEST_F(FormTest, StatusTextOfTheSameSizeRelaysNothingOut) {
+  TStatusBar* bar = form->Make<TStatusBar>(form.get());
+  bar->SetBounds(0, 96, 200, 24);
+  ShowForm();
+  bar->SetSimpleText("先手番です");
+  QTest::qWait(20);
+  LayoutRequests requests;
+  bar->Widget()->installEventFilter(&requests);
+  const struct {
+    const char* text;
+    bool relaid;
+  } steps[] = {{"後手番です", false},
+               {"先手番です", false},
+               {"先手番です。対局を始めます", true},
+               {"後手番です", true}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.text);
+    requests.count = 0;
+    bar->SetSimpleText(step.text);
+    QTest::qWait(20);
+    EXPECT_EQ(requests.count > 0, step.relaid);
+  }
+}
+
 TEST_F(FormTest, BoundsAreInParentClientPixels) {
   EXPECT_EQ(box->Left(), 10);
   EXPECT_EQ(box->Top(), 20);
