@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 bool Is32Bit(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
@@ -16,16 +17,21 @@ Pixels PixelsOf(QImage* image) {
 
 namespace {
 
-// Both rows go in blocks of eight, which the compiler turns into vector stores even at -O2,
-// where a loop of unknown length stays scalar.
+// wchar_t is 32 bits here, so the C library's wide fill, built for the vector width of the
+// processor it runs on, writes a long run of one colour; a short one, such as the pixel a line
+// leaves in each row, is quicker as a loop than as a call.
 void FillRow(std::uint32_t* row, qsizetype n, std::uint32_t argb) {
-  qsizetype i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (int k = 0; k < 8; ++k) row[i + k] = argb;
+  static_assert(sizeof(wchar_t) == sizeof(std::uint32_t), "a wide character holds a pixel");
+  if (n >= 16) {
+    std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(argb),
+                 static_cast<std::size_t>(n));
+    return;
   }
-  for (; i < n; ++i) row[i] = argb;
+  for (qsizetype i = 0; i < n; ++i) row[i] = argb;
 }
 
+// In blocks of eight, which the compiler turns into vector copies even at -O2, where a loop of
+// unknown length stays scalar.
 void CopyRow(std::uint32_t* out, const std::uint32_t* in, int n) {
   int i = 0;
   for (; i + 8 <= n; i += 8) {
