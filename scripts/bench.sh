@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode and prints their medians over five repetitions (and,
 # where a benchmark reports them, the smallest and largest repetition); the click and
-# click-to-frame benchmarks run once more at device pixel ratio 2. A benchmark that fails (a
-# non-zero exit, or an error it reports from inside a run) is shown with its whole output, and
-# the script then exits non-zero.
+# click-to-frame benchmarks run once more at device pixel ratio 2. The repetitions of a binary's
+# benchmarks are interleaved, so that a board and its plain-Qt twin meet the same load on a
+# shared machine; the last lines give their ratios. A benchmark that fails (a non-zero exit, or
+# an error it reports from inside a run) is shown with its whole output, and the script then
+# exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test  # Google Benchmark is a test tool
@@ -12,17 +14,19 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DREZO_TESTS=OFF >/dev/null
 cmake --build build-bench -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 out=$(mktemp)
-trap 'rm -f "$out"' EXIT
+medians=$(mktemp)
+trap 'rm -f "$out" "$medians"' EXIT
 failed=()
 
 # Runs one benchmark binary with the given arguments and prints its medians.
 run() {
   local name=$1 status=0
   shift
-  "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true >"$out" 2>&1 ||
-    status=$?
+  "$@" --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true >"$out" 2>&1 || status=$?
   if [ "$status" -eq 0 ] && ! grep -q 'ERROR OCCURRED' "$out"; then
     grep -E '_median|_min|_max|^Benchmark' "$out" || true
+    grep '_median' "$out" >>"$medians" || true
   else
     echo "bench: $name FAILED (exit code $status):"
     cat "$out"
@@ -39,6 +43,28 @@ echo "== bench_app at QT_SCALE_FACTOR=2"
 run "bench_app at ratio 2" env QT_SCALE_FACTOR=2 build-bench/bench/bench_app --benchmark_filter=Click "$@"
 echo "== bench_click at QT_SCALE_FACTOR=2"
 run "bench_click at ratio 2" env QT_SCALE_FACTOR=2 build-bench/bench/bench_click "$@"
+
+# Each measure against its floor, from the medians above: Redraw against the plain-Qt scene, and
+# a click to its flushed frame against the bare window's (a select keeps the texts, a move
+# changes them).
+echo "== ratios (median ÷ median)"
+awk '
+  { name = $1; sub(/_median$/, "", name); sub(/\/manual_time$/, "", name)
+    if ($NF ~ /^[0-9.]+$/ && $(NF-1) == "ratio") name = name "@" $NF
+    t[name] = $2 }
+  END {
+    for (p = 0; p <= 1; p++) for (r = 1; r <= 2; r++) {
+      k = "/position:" p "/ratio:" r
+      if (("BM_Redraw" k) in t && ("BM_Floor" k) in t)
+        printf "Redraw%s ÷ Floor: %.2f\n", k, t["BM_Redraw" k] / t["BM_Floor" k]
+    }
+    for (r = 1; r <= 2; r++) {
+      if (("BM_FrameSelect@" r) in t && ("BM_FrameBare/0@" r) in t)
+        printf "Click select ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameSelect@" r] / t["BM_FrameBare/0@" r]
+      if (("BM_FrameMove@" r) in t && ("BM_FrameBare/1@" r) in t)
+        printf "Click move ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameMove@" r] / t["BM_FrameBare/1@" r]
+    }
+  }' "$medians"
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench: failed: ${failed[*]}" >&2
