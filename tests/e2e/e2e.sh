@@ -37,8 +37,10 @@ fail() {
   exit 1
 }
 
-# A free display: the server picks it and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" </dev/null \
+# A free display: the server picks it and writes its number to the descriptor. It must not reset
+# when its last client leaves: the test starts the program again at once, and a connection made
+# while the server resets is refused.
+Xvfb -displayfd 3 -noreset -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" </dev/null \
   >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
