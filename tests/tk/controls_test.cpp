@@ -61,21 +61,25 @@ class FormTest : public ::testing::Test {
   int paints = 0;
 };
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
+// Counts the events of one type a widget receives.
+class EventCounter : public QObject {
  public:
+  explicit EventCounter(QEvent::Type type) : type(type) {}
   int count = 0;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
+    if (event->type() == type) ++count;
     return false;
   }
+
+ private:
+  const QEvent::Type type;
 };
 
 TEST_F(FormTest, CanvasDrawingShowsOnScreenAtOnceWithoutRunningOnPaint) {
   ShowForm();
-  PaintCounter counter;
+  EventCounter counter(QEvent::Paint);
   box->Widget()->installEventFilter(&counter);
   const int before = paints;
   box->Canvas()->Brush()->SetColor(kRedColor);
@@ -392,18 +396,6 @@ TEST_F(FormTest, StatusBarLooksAsWithAPlainLabel) {
   }
 }
 
-// Counts the layout requests a widget receives.
-class LayoutRequests : public QObject {
- public:
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::LayoutRequest) ++count;
-    return false;
-  }
-};
-
 // The two sides' messages are the same size: a move lays the bar out anew only for a text whose
 // size differs.
 TEST_F(FormTest, StatusTextOfTheSameSizeRelaysNothingOut) {
@@ -412,7 +404,7 @@ TEST_F(FormTest, StatusTextOfTheSameSizeRelaysNothingOut) {
   ShowForm();
   bar->SetSimpleText("先手番です");
   QTest::qWait(20);
-  LayoutRequests requests;
+  EventCounter requests(QEvent::LayoutRequest);
   bar->Widget()->installEventFilter(&requests);
   const struct {
     const char* text;
