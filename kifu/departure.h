@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 #include "rules/sg_ban.h"
 
 // What standard shogi forbids and this board allows: other programs may refuse a record at the

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 #include "rules/sg_ban.h"
 
 // The record formats other shogi programs read and write. Every writer takes the replayed

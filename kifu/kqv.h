@@ -6,7 +6,7 @@
 #include "kifu/departure.h"
 #include "kifu/formats.h"
 #include "kifu/refusal.h"
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 #include "record/sg_record.h"
 #include "rules/sg_ban.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "kifu/formats.h"
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 #include "rules/sg_ban.h"
 
 // Helpers the readers share: lines, quoting, and making a ply with the board's reason.

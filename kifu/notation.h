@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kifu/lines.h"
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 #include "rules/koma.h"
 #include "rules/square.h"
 

@@ -8,6 +8,7 @@ SgBan::~SgBan() { Clear(); }
 
 void SgBan::Swap(SgBan* other) {
   std::swap(moveCount, other->moveCount);
+  std::swap(turnShift, other->turnShift);
   for (int side = 0; side < 2; ++side) {
     banKoma[side].swap(other->banKoma[side]);
     mochiKoma[side].swap(other->mochiKoma[side]);
@@ -46,11 +47,44 @@ constexpr Placement kGoteSetup[] = {{OU, 4, 0}, {KI, 3, 0}, {KI, 5, 0}, {GI, 2, 
 
 void SgBan::Init() {
   moveCount = 0;
+  turnShift = 0;
   squares.assign(kSquareCount, nullptr);
   for (const Placement& p : kSenteSetup) AddKoma(NewKoma(p.kind, MakeSquare(p.x, p.y), Sente));
   for (int x = 0; x < 9; ++x) AddKoma(new KomaFU(MakeSquare(x, 6), Sente));
   for (const Placement& p : kGoteSetup) AddKoma(NewKoma(p.kind, MakeSquare(p.x, p.y), Gote));
   for (int x = 0; x < 9; ++x) AddKoma(new KomaFU(MakeSquare(x, 2), Gote));
+}
+
+void SgBan::SetUp(const Kyokumen& position) {
+  Clear();
+  squares.assign(kSquareCount, nullptr);
+  moveCount = position.ply > 1 ? position.ply - 1 : 0;
+  turnShift = (moveCount % 2 != 0) != (position.turn == Gote) ? 1 : 0;
+  for (int code = 0; code < kSquareCount; ++code) {
+    const Masu& m = position.squares[code];
+    if (!m.occupied) continue;
+    Koma* koma = NewKoma(m.kind, SquareIndex(code), m.owner);
+    koma->Promote(m.promoted);
+    AddKoma(koma);
+  }
+  for (Side side : {Sente, Gote}) {
+    for (int kind = OU; kind <= FU; ++kind) {
+      const KomaKind k = static_cast<KomaKind>(kind);
+      for (int n = position.Hand(side, k); n > 0; --n) AddKoma(NewKoma(k, kInHand, side));
+    }
+  }
+}
+
+Kyokumen SgBan::Position() const {
+  Kyokumen position;
+  for (int side = 0; side < 2; ++side) {
+    for (const Koma* koma : banKoma[side])
+      position.At(koma->Square()) = {true, koma->Owner(), koma->Kind(), koma->IsPromoted()};
+    for (const Koma* koma : mochiKoma[side]) ++position.hands[side][koma->Kind()];
+  }
+  position.turn = Turn();
+  position.ply = moveCount + 1;
+  return position;
 }
 
 void SgBan::AddKoma(Koma* koma) {

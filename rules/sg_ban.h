@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "koma.h"
+#include "kyokumen.h"
 #include "move_koma.h"
 #include "square.h"
 
@@ -31,6 +32,12 @@ class SgBan {
   void Clear();
   // Sets up the initial position with Sente to move; the hands and history must be empty.
   void Init();
+  // Replaces the game with this position and an empty history: new pieces for those on its
+  // squares and in its hands, none for those out of play. The move counter counts the moves
+  // before the position's next one, so the turn label and records number on from it.
+  void SetUp(const Kyokumen& position);
+  // The position as it stands, for records and copies.
+  Kyokumen Position() const;
   // Places a new piece by its own square and owner, on the board or in a hand.
   void AddKoma(Koma* koma);
   // Exchanges the whole game (pieces, hands, history, move counter) with `other`'s; pointers
@@ -46,7 +53,8 @@ class SgBan {
   const MochiKoma* Mochi(Side side) const { return &mochiKoma[side == Sente ? 0 : 1]; }
   const std::list<Koma*>& BanKoma(Side side) const { return banKoma[side == Sente ? 0 : 1]; }
   const std::list<MoveKoma*>& History() const { return history; }
-  Side Turn() const { return moveCount % 2 != 0 ? Gote : Sente; }
+  // Sente moves on even counts, unless the game was set up with the other side to move.
+  Side Turn() const { return (moveCount + turnShift) % 2 != 0 ? Gote : Sente; }
   int MoveCount() const { return moveCount; }
   // True for a piece of the side to move; false for null or an empty square.
   bool IsTurnKoma(const Koma* koma) const { return koma != nullptr && koma->Owner() == Turn(); }
@@ -118,6 +126,7 @@ class SgBan {
                    KomaList* ban);
 
   std::int32_t moveCount = 0;
+  std::int32_t turnShift = 0;  // 1 when the side to move is not the one moveCount's parity says
   KomaList banKoma[2];
   std::vector<Koma*> squares;
   MochiKoma mochiKoma[2];

@@ -92,10 +92,10 @@ bool SgBan::Drop(int index, SquareIndex to) {
 }
 
 bool SgBan::Undo() {
-  if (moveCount == 0) return false;
+  if (history.empty()) return false;
   MoveKoma* rec = history.back();
   history.pop_back();
-  const int mover = moveCount % 2 != 0 ? 0 : 1;
+  const int mover = Turn() == Sente ? 1 : 0;
   const int other = 1 - mover;
   Koma* koma = rec->MovedKoma();
   if (rec->From() == kInHand) {

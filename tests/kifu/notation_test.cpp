@@ -4,7 +4,7 @@
 
 #include "kifu/encoding.h"
 #include "kifu/notation.h"
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 
 namespace {
 

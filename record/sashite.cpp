@@ -1,4 +1,4 @@
-#include "kifu/sashite.h"
+#include "record/sashite.h"
 
 Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
                     SquareIndex lastTo) {
