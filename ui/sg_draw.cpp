@@ -21,7 +21,16 @@ constexpr int kDaiHeight = 360;
 
 TCanvas* BitmapCanvas() { return sgFlags.Bitmap()->Canvas(); }
 
-int EscapementFor(Side owner) { return owner == Sente ? 0 : kUpsideDown; }
+// A piece of the bottom side stands upright; the other side's are turned round.
+bool IsUpright(Side owner) { return owner == sgFlags.BottomSide(); }
+int EscapementFor(Side owner) { return IsUpright(owner) ? 0 : kUpsideDown; }
+// The column and row a square is drawn in, counted from the right and from the top.
+int ColumnOf(SquareIndex s) { return sgFlags.Flipped() ? 8 - FileOf(s) : FileOf(s); }
+int RowOf(SquareIndex s) { return sgFlags.Flipped() ? 8 - RankOf(s) : RankOf(s); }
+int Turned(int index) { return sgFlags.Flipped() ? 8 - index : index; }
+
+// The mark under the last move's piece: lighter than the board, so the piece stays readable.
+constexpr TColor kLastMoveColor = 0x8CD8F4;
 
 // Gives the canvas a new piece font; the canvas owns it and deletes the one it replaces.
 void SetKomaFont(TCanvas* canvas, int escapement, int height) {
@@ -31,6 +40,12 @@ void SetKomaFont(TCanvas* canvas, int escapement, int height) {
   canvas->Font()->SetHandle(CreateFontIndirectA(&font));
 }
 
+// The square the last move went to, when it is to be marked; kInHand otherwise.
+SquareIndex MarkedSquare(const SgBan& ban) {
+  if (!sgFlags.MarksLastMove() || ban.History().empty()) return kInHand;
+  return ban.History().back()->To();
+}
+
 bool IsSelectedSquare(SquareIndex square) {
   return sgFlags.BanSelected() == 1 && sgFlags.SelectedSquare() == square;
 }
@@ -38,13 +53,13 @@ bool IsSelectedSquare(SquareIndex square) {
 // A promoted silver, knight or lance shows a small mark and its base name diagonally, the mark
 // in the upper left as its owner sees it; every other piece one character near the middle.
 void DrawKomaText(TCanvas* canvas, const Koma& koma, int cx, int cy) {
-  const bool sente = koma.Owner() == Sente;
+  const bool upright = IsUpright(koma.Owner());
   if (!koma.HasNariMark()) {
-    const int offset = sente ? 8 : 24;
+    const int offset = upright ? 8 : 24;
     canvas->TextOut(cx + offset, cy + offset, koma.Name());
     return;
   }
-  const int markOffset = sente ? 4 : 28;
+  const int markOffset = upright ? 4 : 28;
   canvas->TextOut(cx + markOffset, cy + markOffset, kNariMark);
   canvas->TextOut(cx + 16, cy + 16, koma.Name());
 }
@@ -62,7 +77,7 @@ bool IsSelectedMochi(const SgBan& ban, Side side, int index) {
 
 void DrawOneMochi(TCanvas* canvas, const Koma& koma, int index) {
   const char* name = kKomaNames[koma.Kind()];
-  if (koma.Owner() == Sente) {
+  if (IsUpright(koma.Owner())) {
     SetKomaFont(canvas, 0, kKomaHeight);
     canvas->TextOut(8, 8 + kHandPitch * index, name);
   } else {
@@ -73,8 +88,8 @@ void DrawOneMochi(TCanvas* canvas, const Koma& koma, int index) {
 
 }  // namespace
 
-int BanXToFile(int x) { return 8 - (x - kGridLeft) / kSquareSize; }
-int BanYToRank(int y) { return (y - kGridTop) / kSquareSize; }
+int BanXToFile(int x) { return Turned(8 - (x - kGridLeft) / kSquareSize); }
+int BanYToRank(int y) { return Turned((y - kGridTop) / kSquareSize); }
 int Dai0YToIndex(int /*x*/, int y) { return (y - 8) / kHandPitch; }
 int Dai1YToIndex(int /*x*/, int y) { return (352 - y) / kHandPitch; }
 
@@ -95,21 +110,27 @@ void DrawBan() {
   canvas->Brush()->SetColor(cl3DLight);
   canvas->Font()->SetColor(clBlack);
   canvas->Font()->SetSize(10);
-  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - kSquareSize * i, 24, kFileNumerals[i]);
-  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + kSquareSize * j, kRankNumerals[j]);
+  for (int i = 0; i < 9; ++i) canvas->TextOut(292 - kSquareSize * i, 24, kFileNumerals[Turned(i)]);
+  for (int j = 0; j < 9; ++j) canvas->TextOut(334, 72 + kSquareSize * j, kRankNumerals[Turned(j)]);
 }
 
 void DrawBanKoma(SgBan& ban) {
   TCanvas* canvas = BitmapCanvas();
-  canvas->Brush()->SetColor(kBanColor);
+  const SquareIndex marked = MarkedSquare(ban);
   for (int x = 0; x < 9; ++x) {
     for (int y = 0; y < 9; ++y) {
       const SquareIndex square = MakeSquare(x, y);
+      const int cx = 276 - kSquareSize * ColumnOf(square);
+      const int cy = kGridTop + kSquareSize * RowOf(square);
+      // The piece's opaque text takes the square's colour, so the mark goes on first.
+      canvas->Brush()->SetColor(square == marked ? kLastMoveColor : kBanColor);
+      if (square == marked)
+        canvas->FillRect(Rect(cx + 1, cy + 1, cx + kSquareSize, cy + kSquareSize));
       if (!ban.IsOccupied(square)) continue;
-      DrawOneKoma(canvas, *ban.KomaAt(square), square, 276 - kSquareSize * x,
-                  kGridTop + kSquareSize * y);
+      DrawOneKoma(canvas, *ban.KomaAt(square), square, cx, cy);
     }
   }
+  canvas->Brush()->SetColor(kBanColor);
 }
 
 void CopyBan(TPaintBox* box) {

@@ -23,6 +23,15 @@ class SgFlags {
   std::uint8_t DaiSelected() const { return daiSelected; }
   int DaiIndex() const { return daiIndex; }
 
+  // How the board is seen: turned round (Gote at the bottom), and whether the last move's
+  // square is marked. Both off in the designed picture.
+  bool Flipped() const { return flipped; }
+  void SetFlipped(bool on) { flipped = on; }
+  bool MarksLastMove() const { return marksLastMove; }
+  void SetMarksLastMove(bool on) { marksLastMove = on; }
+  // The side whose camp is drawn at the bottom, with its stand at the right, upright.
+  Side BottomSide() const { return flipped ? Gote : Sente; }
+
   void SelectBanSquare(SquareIndex square);
   void SelectDaiIndex(int index);
   void ClearBanSelected() { banSelected = 0; }
@@ -34,6 +43,8 @@ class SgFlags {
   SquareIndex selectedSquare;
   std::uint8_t daiSelected = 0;
   std::int32_t daiIndex = 0;
+  bool flipped = false;
+  bool marksLastMove = false;
 };
 
 constexpr int kBitmapWidth = 352;

@@ -30,7 +30,7 @@ void TSgMainForm::BanMouseDown(TObject*, TMouseButton button, TShiftState, int x
 
 // The stands take any button.
 void TSgMainForm::Dai0MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (sgBan.Turn() != Sente) return;
+  if (sgBan.Turn() != sgFlags.BottomSide()) return;
   const int index = Dai0YToIndex(x, y);
   if (!sgBan.HasMochiIndex(index)) return;
   sgFlags.SelectDaiIndex(index);
@@ -38,7 +38,7 @@ void TSgMainForm::Dai0MouseDown(TObject*, TMouseButton, TShiftState, int x, int 
 }
 
 void TSgMainForm::Dai1MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (sgBan.Turn() != Gote) return;
+  if (sgBan.Turn() == sgFlags.BottomSide()) return;
   const int index = Dai1YToIndex(x, y);
   if (!sgBan.HasMochiIndex(index)) return;
   sgFlags.SelectDaiIndex(index);

@@ -53,11 +53,12 @@ void TSgMainForm::Redraw() {
   DrawBan();
   DrawBanKoma(sgBan);
   CopyBan(Ban);
+  // The right stand holds the hand of the side drawn at the bottom.
   ClearDai();
-  DrawMochiKoma(sgBan, Sente);
+  DrawMochiKoma(sgBan, sgFlags.BottomSide());
   CopyDai(Dai0);
   ClearDai();
-  DrawMochiKoma(sgBan, Gote);
+  DrawMochiKoma(sgBan, OtherSide(sgFlags.BottomSide()));
   CopyDai(Dai1);
   ShowTurn();
   ShowStatusText(StatusBar1, TurnStatusText(sgBan));

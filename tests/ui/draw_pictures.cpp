@@ -24,10 +24,10 @@ QImage DrawScene(SgBan& ban, double ratio) {
   DrawBanKoma(ban);
   const QImage board = BitmapImage().copy(0, 0, device(352), device(362));
   ClearDai();
-  DrawMochiKoma(ban, Sente);
+  DrawMochiKoma(ban, sgFlags.BottomSide());
   const QImage dai0 = BitmapImage().copy(0, 0, device(32), device(360));
   ClearDai();
-  DrawMochiKoma(ban, Gote);
+  DrawMochiKoma(ban, OtherSide(sgFlags.BottomSide()));
   const QImage dai1 = BitmapImage().copy(0, 0, device(32), device(360));
 
   QImage scene(device(8 + 32 + 8 + 352 + 8 + 32 + 8), device(362 + 16), QImage::Format_RGB32);
@@ -74,5 +74,9 @@ int main(int argc, char** argv) {
   sgFlags.SelectDaiIndex(1);
   written = Write(ban, folder, "middle_hand") && written;
   sgFlags.ClearDaiSelected();
+  // The same game turned round, with its last move marked.
+  sgFlags.SetFlipped(true);
+  sgFlags.SetMarksLastMove(true);
+  written = Write(ban, folder, "middle_flipped") && written;
   return written ? 0 : 1;
 }
