@@ -1,0 +1,220 @@
+#include "record/kifu_tree.h"
+
+#include <iterator>
+#include <utility>
+
+bool SameMove(const Sashite& a, const Sashite& b) {
+  if (a.from != b.from || a.to != b.to) return false;
+  return a.IsDrop() ? a.kind == b.kind : a.promote == b.promote;
+}
+
+namespace {
+
+// A line of the tree, an index into its moves, and the path to that line.
+struct Place {
+  KifuLine* line;
+  std::size_t index;
+  KifuPath prefix;
+};
+
+// Where the path's move `ply` (0-based) is kept, or with `branching`, the line that goes on from
+// the position after `ply` moves: at a fork, the line the fork branches from, where the
+// variations of that point are.
+Place Locate(const Kifu& kifu, const KifuPath& path, std::size_t ply, bool branching = true) {
+  auto* line = const_cast<KifuLine*>(&kifu.main);
+  std::size_t offset = 0;  // the ply before line->moves[0]
+  Place place{line, ply, {}};
+  for (const KifuFork& fork : path) {
+    const auto it = line->variations.find(fork.at);
+    const std::size_t forkPly = offset + fork.at;
+    if (forkPly > ply || (branching && forkPly == ply) || it == line->variations.end() ||
+        fork.which >= it->second.size())
+      break;
+    offset = forkPly;
+    line = &it->second[fork.which];
+    place.prefix.push_back(fork);
+  }
+  place.line = line;
+  place.index = ply - offset;
+  return place;
+}
+
+// Moves the entries of a map keyed by move index from `from` on into another map, their keys
+// shifted by `shift`.
+template <typename Map>
+void MoveKeys(Map* source, std::size_t from, Map* target, std::ptrdiff_t shift) {
+  for (auto it = source->lower_bound(from); it != source->end();) {
+    (*target)[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(it->first) + shift)] =
+        std::move(it->second);
+    it = source->erase(it);
+  }
+}
+
+}  // namespace
+
+std::vector<KifuStep> LineSteps(const Kifu& kifu, const KifuPath& path) {
+  std::vector<KifuStep> steps;
+  const KifuLine* line = &kifu.main;
+  for (const KifuFork& fork : path) {
+    const auto it = line->variations.find(fork.at);
+    if (fork.at >= line->moves.size() || it == line->variations.end() ||
+        fork.which >= it->second.size())
+      return {};
+    for (std::size_t i = 0; i < fork.at; ++i) steps.push_back({line, i});
+    line = &it->second[fork.which];
+  }
+  steps.reserve(steps.size() + line->moves.size());
+  for (std::size_t i = 0; i < line->moves.size(); ++i) steps.push_back({line, i});
+  return steps;
+}
+
+const KifuLine* PathLine(const Kifu& kifu, const KifuPath& path) {
+  const KifuLine* line = &kifu.main;
+  for (const KifuFork& fork : path) {
+    const auto it = line->variations.find(fork.at);
+    if (it == line->variations.end() || fork.which >= it->second.size()) return nullptr;
+    line = &it->second[fork.which];
+  }
+  return line;
+}
+
+KifuLine* PathLine(Kifu* kifu, const KifuPath& path) {
+  return const_cast<KifuLine*>(PathLine(static_cast<const Kifu&>(*kifu), path));
+}
+
+const std::vector<std::string>* CommentAt(const Kifu& kifu, const KifuPath& path, std::size_t ply) {
+  const KifuLine* line = &kifu.main;
+  std::size_t key = 0;
+  if (ply > 0) {
+    const Place place = Locate(kifu, path, ply - 1, false);
+    line = place.line;
+    key = place.index + 1;
+  }
+  const auto it = line->comments.find(key);
+  return it == line->comments.end() ? nullptr : &it->second;
+}
+
+void SetCommentAt(Kifu* kifu, const KifuPath& path, std::size_t ply,
+                  const std::vector<std::string>& lines) {
+  KifuLine* line = &kifu->main;
+  std::size_t key = 0;
+  if (ply > 0) {
+    const Place place = Locate(*kifu, path, ply - 1, false);
+    line = place.line;
+    key = place.index + 1;
+  }
+  if (lines.empty()) {
+    line->comments.erase(key);
+  } else {
+    line->comments[key] = lines;
+  }
+}
+
+std::vector<KifuChoice> ChoicesAt(const Kifu& kifu, const KifuPath& path, std::size_t ply) {
+  const Place place = Locate(kifu, path, ply);
+  std::vector<KifuChoice> choices;
+  if (place.index >= place.line->moves.size()) return choices;
+  choices.push_back({&place.line->moves[place.index], place.prefix});
+  const auto it = place.line->variations.find(place.index);
+  if (it == place.line->variations.end()) return choices;
+  for (std::size_t w = 0; w < it->second.size(); ++w) {
+    if (it->second[w].moves.empty()) continue;
+    KifuPath next = place.prefix;
+    next.push_back({place.index, w});
+    choices.push_back({&it->second[w].moves[0], std::move(next)});
+  }
+  return choices;
+}
+
+void PlayAt(Kifu* kifu, KifuPath* path, std::size_t ply, const KifuMove& move) {
+  const std::vector<KifuStep> steps = LineSteps(*kifu, *path);
+  if (ply < steps.size() && SameMove(steps[ply].Move().te, move.te)) return;
+  for (KifuChoice& choice : ChoicesAt(*kifu, *path, ply)) {
+    if (SameMove(choice.move->te, move.te)) {
+      *path = std::move(choice.path);
+      return;
+    }
+  }
+  Place place = Locate(*kifu, *path, ply);
+  if (place.index >= place.line->moves.size()) {
+    place.line->moves.push_back(move);
+    place.line->end = KifuEnd::None;  // a game that goes on has not ended
+    place.line->endWord.clear();
+    return;
+  }
+  std::vector<KifuLine>& siblings = place.line->variations[place.index];
+  siblings.push_back({});
+  siblings.back().moves.push_back(move);
+  place.prefix.push_back({place.index, siblings.size() - 1});
+  *path = std::move(place.prefix);
+}
+
+void CutAfter(Kifu* kifu, KifuPath* path, std::size_t ply) {
+  Place place = Locate(*kifu, *path, ply);
+  KifuLine* line = place.line;
+  *path = std::move(place.prefix);
+  if (place.index >= line->moves.size()) return;
+  line->moves.resize(place.index);
+  line->variations.erase(line->variations.lower_bound(place.index), line->variations.end());
+  line->comments.erase(line->comments.upper_bound(place.index), line->comments.end());
+  line->end = KifuEnd::None;
+  line->endWord.clear();
+}
+
+bool PromoteLine(Kifu* kifu, KifuPath* path) {
+  if (path->empty()) return false;
+  const KifuFork fork = path->back();
+  KifuPath prefix(path->begin(), path->end() - 1);
+  KifuLine* parent = PathLine(kifu, prefix);
+  if (parent == nullptr) return false;
+  std::vector<KifuLine>& siblings = parent->variations[fork.at];
+  KifuLine promoted = std::move(siblings[fork.which]);
+
+  // The parent's moves from the fork on become a line of their own.
+  KifuLine demoted;
+  demoted.moves.assign(std::make_move_iterator(parent->moves.begin() + fork.at),
+                       std::make_move_iterator(parent->moves.end()));
+  parent->moves.resize(fork.at);
+  MoveKeys(&parent->comments, fork.at + 1, &demoted.comments,
+           -static_cast<std::ptrdiff_t>(fork.at));
+  MoveKeys(&parent->variations, fork.at + 1, &demoted.variations,
+           -static_cast<std::ptrdiff_t>(fork.at));
+  demoted.end = parent->end;
+  demoted.endWord = std::move(parent->endWord);
+  siblings[fork.which] = std::move(demoted);
+
+  // The variation's moves, notes and end go on the parent.
+  parent->moves.insert(parent->moves.end(), std::make_move_iterator(promoted.moves.begin()),
+                       std::make_move_iterator(promoted.moves.end()));
+  const auto own = promoted.variations.find(0);
+  if (own != promoted.variations.end()) {
+    for (KifuLine& line : own->second) siblings.push_back(std::move(line));
+    promoted.variations.erase(own);
+  }
+  const auto before = promoted.comments.find(0);
+  if (before != promoted.comments.end()) {
+    std::vector<std::string>& at = parent->comments[fork.at];
+    at.insert(at.end(), before->second.begin(), before->second.end());
+    promoted.comments.erase(before);
+  }
+  MoveKeys(&promoted.comments, 1, &parent->comments, static_cast<std::ptrdiff_t>(fork.at));
+  MoveKeys(&promoted.variations, 1, &parent->variations, static_cast<std::ptrdiff_t>(fork.at));
+  parent->end = promoted.end;
+  parent->endWord = std::move(promoted.endWord);
+  *path = std::move(prefix);
+  return true;
+}
+
+bool DeleteLine(Kifu* kifu, KifuPath* path) {
+  if (path->empty()) return false;
+  const KifuFork fork = path->back();
+  KifuPath prefix(path->begin(), path->end() - 1);
+  KifuLine* parent = PathLine(kifu, prefix);
+  if (parent == nullptr) return false;
+  const auto it = parent->variations.find(fork.at);
+  if (it == parent->variations.end() || fork.which >= it->second.size()) return false;
+  it->second.erase(it->second.begin() + static_cast<std::ptrdiff_t>(fork.which));
+  if (it->second.empty()) parent->variations.erase(it);
+  *path = std::move(prefix);
+  return true;
+}
