@@ -102,13 +102,18 @@ bool MayFollow(const struct stat& link, const struct stat& folder) {
 }
 
 // The path of the file `path` names once links are followed; `path` itself when it is none.
-bool FollowLinks(const std::string& path, std::string* target, std::string* why) {
+// A link that names nothing is refused unless `dangling` is given, which then says whether the
+// path ends at one.
+bool FollowLinks(const std::string& path, std::string* target, std::string* why,
+                 bool* dangling = nullptr) {
   std::string at = path;
+  if (dangling != nullptr) *dangling = false;
   for (int hops = 0;; ++hops) {
     struct stat link;
     if (::lstat(at.c_str(), &link) != 0) {
       if (errno != ENOENT) return FailErrno(why, errno);
-      if (hops > 0) return Fail(why, "a symbolic link that names nothing");
+      if (hops > 0 && dangling == nullptr) return Fail(why, "a symbolic link that names nothing");
+      if (dangling != nullptr) *dangling = hops > 0;
       break;  // a new file
     }
     if (!S_ISLNK(link.st_mode)) break;
@@ -252,4 +257,35 @@ bool WriteFileSafely(const std::string& path, const std::string& data, std::stri
 void RemovePendingWrite() {
   const char* temp = pendingTemp;
   if (temp != nullptr) ::unlink(temp);
+}
+
+bool WriteTarget(const std::string& path, FileIdentity* id, std::string* why) {
+  struct stat info;
+  const int stream = StreamDescriptor(path);
+  if (stream >= 0) {
+    if (::fstat(stream, &info) != 0) return FailErrno(why, errno);
+    *id = FileIdentity{true, info.st_dev, info.st_ino, ""};
+    return true;
+  }
+  std::string target;
+  bool dangling = false;
+  if (!FollowLinks(path, &target, why, &dangling)) return false;
+  if (::stat(target.c_str(), &info) == 0) {
+    *id = FileIdentity{true, info.st_dev, info.st_ino, ""};
+    return true;
+  }
+  if (errno != ENOENT) return FailErrno(why, errno);
+  // A new file: its folder as the kernel resolves it, and its own name.
+  const std::size_t slash = target.find_last_of('/');
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  char* folder = ::realpath(FolderOf(target).c_str(), nullptr);
+  if (folder == nullptr) return FailErrno(why, errno);
+  *id = FileIdentity{false, 0, 0, std::string(folder) + "/" + name};
+  std::free(folder);
+  return true;
+}
+
+bool FileIdentity::operator==(const FileIdentity& other) const {
+  if (exists != other.exists) return false;
+  return exists ? dev == other.dev && ino == other.ino : path == other.path;
 }

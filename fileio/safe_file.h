@@ -18,6 +18,8 @@
 //
 // Every function answers false with a short reason in `why` (when given) on failure.
 
+#include <sys/types.h>
+
 #include <streambuf>
 #include <string>
 
@@ -56,3 +58,19 @@ bool WriteFileSafely(const std::string& path, const std::string& data, std::stri
 // Removes the temporary file of a write in progress, if there is one. Safe to call from a
 // signal handler, which must then end the process rather than return into the write.
 void RemovePendingWrite();
+
+// The file a write to a path would replace, so that two names for one file can be told: the
+// device and inode of an existing file, else the folder as the kernel resolves it and the new
+// file's name. Links are followed as a write follows them, to the end of a chain that names
+// nothing too (the file a write elsewhere could create there).
+struct FileIdentity {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string path;  // a new file's
+  bool operator==(const FileIdentity& other) const;
+  bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+
+// What WriteFileSafely(path) would replace or create; false when it cannot be told.
+bool WriteTarget(const std::string& path, FileIdentity* id, std::string* why = nullptr);

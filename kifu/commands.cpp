@@ -8,6 +8,7 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -208,13 +209,43 @@ bool ReadInput(const std::string& path, std::istream& in, std::string* bytes, st
   return false;
 }
 
-// Whether writing `output` would replace `input`, under this name or another (a link).
-bool IsInput(const std::string& output, const std::string& input) {
-  if (output.empty() || output == "-") return false;
-  struct stat a, b;
-  return ::stat(output.c_str(), &a) == 0 &&
-         ::stat(input == "-" ? "/dev/stdin" : input.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
+// The file an input is, under whichever name it was given ("-" is standard input's).
+std::optional<FileIdentity> InputFile(const std::string& input) {
+  struct stat info;
+  if (::stat(input == "-" ? "/dev/stdin" : input.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{true, info.st_dev, info.st_ino, ""};
+}
+
+// Whether an output would replace an input or another output, told by the files the names
+// resolve to (a hard or a symbolic link gives one file two names); the clash in `message`.
+bool OutputsClash(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs,
+                  std::string* message) {
+  std::vector<std::optional<FileIdentity>> read;
+  for (const std::string& input : inputs) read.push_back(InputFile(input));
+  std::vector<std::optional<FileIdentity>> written;
+  for (const std::string& output : outputs) {
+    FileIdentity id;
+    // A target that cannot be told is left to the write, which says why it fails.
+    if (output.empty() || output == "-" || !WriteTarget(output, &id)) {
+      written.emplace_back();
+      continue;
+    }
+    for (std::size_t j = 0; j < inputs.size(); ++j) {
+      if (read[j] && *read[j] == id) {
+        *message = "'" + output + "' is the input" +
+                   (inputs.size() > 1 ? " " + Shown(inputs[j]) : std::string());
+        return true;
+      }
+    }
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      if (written[k] && *written[k] == id) {
+        *message = "two inputs would both write one file: " + outputs[k] + " and " + output;
+        return true;
+      }
+    }
+    written.push_back(id);
+  }
+  return false;
 }
 
 // Runs the work on one input; running out of memory is one line and exit 1, not an abort.
@@ -256,8 +287,8 @@ using FileJob = std::function<int(const std::string& file, const std::string& ou
 
 // With -d DIR each input is converted on its own, into DIR under its own name with
 // `extension`, and the status is the worst of theirs; without it the one input goes to -o or
-// to standard output. Two inputs that would write one file, or an output that is an input,
-// are a usage error, and nothing is written.
+// to standard output. Two inputs that would write one file, or an output that is any input,
+// under its own name or through a link, are a usage error, and nothing is written.
 int RunEach(const Options& o, const std::string& extension, const FileJob& job, std::ostream& err) {
   std::vector<std::string> outputs;
   if (o.dir.empty()) {
@@ -277,9 +308,8 @@ int RunEach(const Options& o, const std::string& extension, const FileJob& job, 
         return Usage(err, "two inputs would both write " + outputs.back());
     }
   }
-  for (std::size_t i = 0; i < o.files.size(); ++i) {
-    if (IsInput(outputs[i], o.files[i])) return Usage(err, "'" + outputs[i] + "' is the input");
-  }
+  std::string clash;
+  if (OutputsClash(o.files, outputs, &clash)) return Usage(err, clash);
   int status = 0;
   for (std::size_t i = 0; i < o.files.size(); ++i) {
     const std::string& file = o.files[i];

@@ -395,6 +395,47 @@ TEST_F(Cli, ManyFilesInOneRunAreNamedAfterTheirInputs) {
   EXPECT_FALSE(Exists(dir + "/out/a.csa"));  // nothing written before the clash was seen
 }
 
+// Outputs are told apart by the files they resolve to: a link in DIR may name an input, or the
+// file another input writes.
+TEST_F(Cli, OutputsThroughLinksAreComparedAsFiles) {
+  for (const char* sub : {"d1", "d3"})
+    ASSERT_TRUE(std::filesystem::create_directory(dir + "/" + sub));
+  const std::string g = Write("g.kqv", kWorkedRecord);
+  const std::string h = Write("d3/h.kqv", kWorkedRecord + std::string("# h\r\n"));
+  const std::string b = Write("b.kqv", kWorkedRecord);
+  ASSERT_EQ(::symlink("h.kqv", (dir + "/d3/g.kif").c_str()), 0);
+  ASSERT_EQ(::symlink("b.kif", (dir + "/d1/g.kif").c_str()), 0);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* said;
+  };
+  const std::vector<Case> cases = {
+      {"a link to another input",
+       {"export", "--to", "kif", "-d", dir + "/d3", g, h},
+       "is the input"},
+      {"a link to the file another input makes",
+       {"export", "--to", "kif", "-d", dir + "/d1", b, g},
+       "two inputs would both write one file"},
+      {"the other way round",
+       {"export", "--to", "kif", "-d", dir + "/d1", g, b},
+       "two inputs would both write one file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome r = Kifu(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Read(h), kWorkedRecord + std::string("# h\r\n"));
+  EXPECT_FALSE(Exists(dir + "/d3/h.kif"));
+  EXPECT_FALSE(Exists(dir + "/d1/b.kif"));
+  // Once b.kif exists the link names it, and the clash is the same.
+  Write("d1/b.kif", "old");
+  EXPECT_EQ(Kifu({"export", "--to", "kif", "-d", dir + "/d1", b, g}).status, 2);
+  EXPECT_EQ(Read(dir + "/d1/b.kif"), "old");
+}
+
 TEST_F(Cli, DashIsStandardOutputAndOnlyRegularFilesAreRead) {
   const std::string in = Write("game.kqv", kWorkedRecord);
   const Outcome r = Kifu({"export", "--to", "usi", "-o", "-", in});
