@@ -1,5 +1,9 @@
 #include "tk/dialogs.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QString>
@@ -66,9 +70,12 @@ bool TFileDialog::Execute() {
   }
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
-  // Added here rather than by the dialog, as the desktop's own dialog may not heed Qt's suffix.
+  // Added here rather than by the dialog, as the desktop's own dialog may not heed Qt's suffix;
+  // never to a name that is there already, whatever it is (/dev/full stays /dev/full).
   QString name = chosen.front();
-  if (save && !defaultExt.empty() && !QFileInfo(name).fileName().contains(QLatin1Char('.'))) {
+  struct stat there;
+  if (save && !defaultExt.empty() && !QFileInfo(name).fileName().contains(QLatin1Char('.')) &&
+      ::lstat(QFile::encodeName(name).constData(), &there) != 0) {
     QString ext = FilterExtension(filter, filterIndex);
     if (ext.isEmpty()) ext = QString::fromStdString(defaultExt);
     name += QLatin1Char('.') + ext;

@@ -20,8 +20,9 @@ class TFileDialog : public TObject {
   void SetFilter(const std::string& f) { filter = f; }
   std::string FileName() const { return fileName; }
   void SetFileName(const std::string& name) { fileName = name; }
-  // When set, a chosen name that has no extension gets one after a dot (saving only): the one
-  // the chosen filter's first pattern names ("*.kif" names "kif"), else this; empty for none.
+  // When set, a chosen name that has no extension and names nothing that exists gets one after
+  // a dot (saving only): the one the chosen filter's first pattern names ("*.kif" names "kif"),
+  // else this; empty for none.
   std::string DefaultExt() const { return defaultExt; }
   void SetDefaultExt(const std::string& ext) { defaultExt = ext; }
   int FilterIndex() const { return filterIndex; }

@@ -4,11 +4,13 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QColor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -40,12 +42,16 @@ bool HasOwnTitleBar(TFormBorderStyle style) {
   return style != bsNone && IsFixed(style) && OwnTitleBars();
 }
 
-// The one local file a drag carries; empty when it carries anything else.
-QString DraggedFile(const QMimeData* data) {
+// The one local file a drag carries, as the bytes of its name; empty when it carries anything
+// else. File managers percent-encode a name that is not UTF-8, which toLocalFile would turn into
+// replacement characters, so the path's own bytes are decoded instead.
+std::string DraggedFile(const QMimeData* data) {
   if (data == nullptr || !data->hasUrls()) return {};
   const QList<QUrl> urls = data->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
-  return urls.front().toLocalFile();
+  const QUrl& url = urls.front();
+  if (!url.host().isEmpty()) return QFile::encodeName(url.toLocalFile()).toStdString();
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 // The top-level window behind a form. It keeps the form's window settings, reports when it
@@ -110,16 +116,16 @@ class FormWindow : public QMainWindow {
     if (onClose) onClose();
   }
   void dragEnterEvent(QDragEnterEvent* event) override {
-    if (onDrop && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (onDrop && !DraggedFile(event->mimeData()).empty()) event->acceptProposedAction();
   }
   void dragMoveEvent(QDragMoveEvent* event) override {
-    if (onDrop && !DraggedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (onDrop && !DraggedFile(event->mimeData()).empty()) event->acceptProposedAction();
   }
   void dropEvent(QDropEvent* event) override {
-    const QString path = DraggedFile(event->mimeData());
-    if (!onDrop || path.isEmpty()) return;
+    const std::string path = DraggedFile(event->mimeData());
+    if (!onDrop || path.empty()) return;
     event->acceptProposedAction();
-    CallHandler(onDrop, path.toStdString());
+    CallHandler(onDrop, path);
   }
 
  private:

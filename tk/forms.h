@@ -55,7 +55,8 @@ class TForm : public TWinParent {
   // Runs `call` from the message loop once the events already waiting have been handled (a
   // paint among them); dropped when the form goes first.
   void Later(std::function<void()> call);
-  // Called with the path of a local file dropped on the window. While it is set the window
+  // Called with the path of a local file dropped on the window, as the bytes of its name (which
+  // need not be UTF-8). While it is set the window
   // accepts drags that carry exactly one local file, and no others.
   void SetOnDropFile(std::function<void(const std::string& path)> handler);
 

@@ -512,6 +512,31 @@ TEST_F(CommandTest, SaveAddsTheExtensionAndOpenListsAllFiles) {
   EXPECT_EQ(filters.back(), QString("すべてのファイル (*)"));
 }
 
+// A typed name that is there already is the file meant: it gets no extension.
+TEST_F(CommandTest, SaveAddsNoExtensionToANameThatExists) {
+  PlayTwoMoves();
+  WriteAll(Path("plain"), "old");
+  ASSERT_EQ(symlink(Path("plain").c_str(), Path("link").c_str()), 0);
+  ASSERT_EQ(mkfifo(Path("pipe").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"plain", "棋譜を保存しました"},
+      {"link", "棋譜を保存しました"},
+      {"pipe", "棋譜を保存できませんでした"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Save(Path(c.name));
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_FALSE(QFile::exists(dir.filePath(c.name) + ".kqv"));
+  }
+  EXPECT_EQ(ReadAll(Path("plain")), kTwoMoves);
+  EXPECT_EQ(TypeOf(Path("pipe")).type, S_IFIFO);
+}
+
 constexpr char kExit[] = "終了(&X)";
 
 // The window here is not the application's main form, so closing only hides it; that the loop

@@ -1,9 +1,11 @@
 // A file whose name is not valid UTF-8: Qt's own listing leaves it out, the Open dialog lists it
-// all the same, and choosing it opens it.
+// all the same, and choosing it opens it; dropped from a file manager, which sends the name
+// percent-encoded, it opens too.
 
 #include <QFile>
 #include <QFileDialog>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
@@ -37,6 +39,21 @@ TEST_F(RawNameTest, FileNamedInNoEncodingIsListedAndOpens) {
   });
   ChooseMenu("ファイル(&F)", "開く(&O)");
   EXPECT_EQ(listed, std::vector<std::string>{"caf\\xe9.kqv"});
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
+  EXPECT_EQ(Game().MoveCount(), 1);
+}
+
+TEST_F(RawNameTest, DroppedFileNamedInNoEncodingOpens) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string folder = QFile::encodeName(dir.path()).toStdString();
+  const std::string path = folder + "/caf\xe9 \xff.kqv";
+  std::ofstream(path, std::ios::binary) << "# \r\n1\r\n6 6 6 5 0\r\n";
+  // As a file manager writes it into text/uri-list.
+  const QUrl url = QUrl::fromEncoded(
+      "file://" + QByteArray::fromStdString(folder).toPercentEncoding("/") + "/caf%E9%20%FF.kqv");
+  ASSERT_TRUE(url.isLocalFile());
+  ASSERT_TRUE(Drop(form->Window(), {url}));
   EXPECT_EQ(Status(), "棋譜を読み込みました");
   EXPECT_EQ(Game().MoveCount(), 1);
 }
