@@ -1,5 +1,6 @@
 // The record tool's three jobs on long legal games: check (replay with the report), export
-// (replay and write each format) and import (read each format and make every ply). Items are
+// (replay, take the plies into a record and write it in each format) and import (read each
+// format into a record, every move checked on the reader's board). Items are
 // plies; equal times per item at 10,000 and 1,000,000 plies show that each job is linear.
 
 #include <benchmark/benchmark.h>
@@ -124,7 +125,10 @@ void BM_Export(benchmark::State& state) {
   KifuError error;
   for (auto _ : state) {
     ReplayKqv(record, &ban, &report, &te, false);
-    if (!Export(format, te, ban, &out, &error)) state.SkipWithError("export refused");
+    Kifu kifu;
+    kifu.main.moves.reserve(te.size());
+    for (const Sashite& t : te) kifu.main.moves.push_back({t, -1});
+    if (!WriteKifu(format, kifu, &out, &error, nullptr)) state.SkipWithError("export refused");
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * plies);
@@ -135,10 +139,11 @@ void BM_Import(benchmark::State& state) {
   const int plies = static_cast<int>(state.range(1));
   const std::string& text = ExportOf(plies, format);
   state.SetLabel(FormatName(format));
-  SgBan ban;
   KifuError error;
   for (auto _ : state) {
-    if (!Import(format, text, &ban, &error) || ban.MoveCount() != plies)
+    Kifu kifu;
+    if (!ReadKifu(format, text, &kifu, &error) ||
+        kifu.main.moves.size() != static_cast<std::size_t>(plies))
       state.SkipWithError("import refused");
   }
   state.SetItemsProcessed(state.iterations() * plies);

@@ -1,6 +1,9 @@
 #include "kifu/formats.h"
 
 #include <cctype>
+#include <sstream>
+
+#include "kifu/kqv.h"
 
 namespace {
 
@@ -55,43 +58,139 @@ bool ImportFormatOf(const std::string& path, Format* format) {
 
 bool IsKqvName(const std::string& path) { return Extension(path) == kKqvExtension; }
 
-bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
-            KifuError* error) {
+namespace {
+
+std::size_t VariationCount(const KifuLine& line) {
+  std::size_t n = 0;
+  for (const auto& [at, lines] : line.variations) {
+    for (const KifuLine& v : lines) n += 1 + VariationCount(v);
+  }
+  return n;
+}
+
+std::vector<Sashite> PliesOf(const KifuLine& line) {
+  std::vector<Sashite> plies;
+  plies.reserve(line.moves.size());
+  for (const KifuMove& move : line.moves) plies.push_back(move.te);
+  return plies;
+}
+
+// A reader that still makes the plies on a board, its plies taken into the record: the board's
+// own record replayed, as the board itself would replay it.
+bool ReadByBoard(bool (*read)(const std::string&, SgBan*, KifuError*), const std::string& bytes,
+                 Kifu* kifu, KifuError* error) {
+  SgBan ban;
+  const bool whole = read(bytes, &ban, error);
+  std::ostringstream record;
+  ban.Save(record);
+  SgBan replayed;
+  KqvReport report;
+  std::vector<Sashite> plies;
+  ReplayKqv(record.str(), &replayed, &report, &plies, false);
+  for (const Sashite& te : plies) kifu->main.moves.push_back({te, -1});
+  return whole;
+}
+
+// The formats not yet written from the record itself take the even start's plies.
+bool WriteByPlies(Format format, const Kifu& kifu, std::string* out, KifuError* error) {
+  if (!kifu.IsEvenStart()) {
+    error->reason =
+        std::string("a start other than the even one has no ") + FormatName(format) + " form here";
+    return false;
+  }
+  const std::vector<Sashite> plies = PliesOf(kifu.main);
   switch (format) {
-    case Format::Kif:
-      return WriteKif(plies, true, out, error);
-    case Format::Kifu:
-      return WriteKif(plies, false, out, error);
-    case Format::Ki2:
-      return WriteKi2(plies, true, out, error);
-    case Format::Ki2u:
-      return WriteKi2(plies, false, out, error);
     case Format::Csa:
       WriteCsa(plies, out);
       return true;
     case Format::Usi:
       return WriteUsi(plies, out, error);
-    case Format::Sfen:
+    default: {
+      SgBan ban;
+      const KifuReplay replay = ReplayKifu(kifu, &ban);
+      if (!replay.whole) {
+        error->ply = static_cast<int>(replay.made) + 1;
+        error->reason = "a move the board refuses";
+        return false;
+      }
       return WriteSfen(ban, plies, out, error);
+    }
   }
-  return false;
 }
 
-bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error) {
+}  // namespace
+
+KifuLoss MovesOnlyLoss(const Kifu& kifu) {
+  KifuLoss loss;
+  loss.headerLines = kifu.header.size();
+  for (const auto& [at, lines] : kifu.main.comments) loss.comments += lines.size();
+  loss.variations = VariationCount(kifu.main);
+  for (const KifuMove& move : kifu.main.moves) loss.times += move.elapsedMs >= 0 ? 1 : 0;
+  loss.end = kifu.main.end != KifuEnd::None;
+  return loss;
+}
+
+bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* error) {
+  *kifu = Kifu();
   switch (format) {
     case Format::Kif:
     case Format::Kifu:
-      return ReadKif(bytes, ban, error);
+      return ReadKif(bytes, kifu, error);
     case Format::Ki2:
     case Format::Ki2u:
-      return ReadKi2(bytes, ban, error);
+      return ReadKi2(bytes, kifu, error);
     case Format::Csa:
-      return ReadCsa(bytes, ban, error);
+      return ReadByBoard(ReadCsa, bytes, kifu, error);
     case Format::Usi:
-      return ReadUsi(bytes, ban, error);
+      return ReadByBoard(ReadUsi, bytes, kifu, error);
     case Format::Sfen:
       break;
   }
   error->reason = "a SFEN holds a position, not the moves from the even start";
   return false;
+}
+
+bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* error,
+               KifuLoss* loss) {
+  KifuLoss unused;
+  if (loss == nullptr) loss = &unused;
+  switch (format) {
+    case Format::Kif:
+    case Format::Kifu:
+      return WriteKif(kifu, format == Format::Kif, out, error, loss);
+    case Format::Ki2:
+    case Format::Ki2u:
+      return WriteKi2(kifu, format == Format::Ki2, out, error, loss);
+    case Format::Csa:
+    case Format::Usi:
+    case Format::Sfen:
+      break;
+  }
+  if (!WriteByPlies(format, kifu, out, error)) return false;
+  *loss = MovesOnlyLoss(kifu);
+  return true;
+}
+
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+            KifuError* error) {
+  if (format == Format::Sfen) return WriteSfen(ban, plies, out, error);
+  Kifu kifu;
+  kifu.main.moves.reserve(plies.size());
+  for (const Sashite& te : plies) kifu.main.moves.push_back({te, -1});
+  return WriteKifu(format, kifu, out, error, nullptr);
+}
+
+bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error) {
+  switch (format) {
+    case Format::Csa:
+      return ReadCsa(bytes, ban, error);
+    case Format::Usi:
+      return ReadUsi(bytes, ban, error);
+    default:
+      break;
+  }
+  Kifu kifu;
+  const bool read = ReadKifu(format, bytes, &kifu, error);
+  ReplayKifu(kifu, ban);
+  return read;
 }

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "record/kifu.h"
 #include "record/sashite.h"
 #include "rules/sg_ban.h"
 
-// The record formats other shogi programs read and write. Every writer takes the replayed
-// plies (and, for SFEN, the final position); every reader starts from the even initial
-// position and makes each ply on the board through SgBan::Move and SgBan::Drop.
+// The record formats other shogi programs read and write. Every reader builds a Kifu (the
+// record as a value) and every writer reads one: what the format holds goes in and comes out,
+// and what it cannot hold is counted in a KifuLoss.
 
 enum class Format { Kif, Kifu, Csa, Usi, Sfen, Ki2, Ki2u };
 
@@ -36,28 +38,54 @@ struct KifuError {
   std::string reason;
 };
 
-// Writers. False, with `out` as it was, when a ply has no form in the format.
-bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out, KifuError* error);
-// KI2 needs the position before each ply for its relative words; it replays the plies.
-bool WriteKi2(const std::vector<Sashite>& plies, bool shiftJis, std::string* out, KifuError* error);
+// What a writer left out because its format cannot hold it: comment lines, variations (every
+// line of the tree under the main line), elapsed times, header lines, the start position and
+// the end.
+struct KifuLoss {
+  std::size_t comments = 0, variations = 0, times = 0, headerLines = 0;
+  bool start = false;
+  bool end = false;
+};
+
+// Reads a record: false with the error (line, ply, reason) at the first line that does not
+// parse or move the rules refuse; `kifu` then holds what came before (header, start, moves).
+// Readers keep a board of their own to resolve and check the moves.
+bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* error);
+// Writes a record; false when a move has no form in the format (`out` unchanged). `loss`, when
+// not null, receives what the format could not hold.
+bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
+
+// What a format that holds nothing but the start and the moves leaves out of a record: every
+// header line, comment, time and variation, and the end. `start` is left for the caller.
+KifuLoss MovesOnlyLoss(const Kifu& kifu);
+
+// The per-format readers and writers behind ReadKifu and WriteKifu. KIF and KIFU share one
+// reader, which tells the encoding itself, and so do KI2 and KI2U.
+bool ReadKif(const std::string& bytes, Kifu* kifu, KifuError* error);
+bool ReadKi2(const std::string& bytes, Kifu* kifu, KifuError* error);
+bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss);
+// KI2 needs the position before each move for its relative words; it replays the record on a
+// board of its own.
+bool WriteKi2(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss);
+
+// Formats still written from the plies alone, from the even start.
 void WriteCsa(const std::vector<Sashite>& plies, std::string* out);
 bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* error);
 // The final position: board, side to move, hands and the number of the next move.
 bool WriteSfen(const SgBan& ban, const std::vector<Sashite>& plies, std::string* out,
                KifuError* error);
 
-// Readers. The board is reset first; false at the first line that does not parse or ply the
-// board refuses, the board then holding the plies made before it.
-bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error);
-bool ReadKi2(const std::string& bytes, SgBan* ban, KifuError* error);
+// Readers still making the plies on a board. The board is reset first; false at the first line
+// that does not parse or ply the board refuses, the board then holding the plies made before it.
 bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error);
 bool ReadUsi(const std::string& bytes, SgBan* ban, KifuError* error);
 
 // Whether a SFEN names the even initial position with Sente to move (any move number).
 bool IsEvenStartSfen(const std::string& sfen);
 
+// The plies from the even start, written through WriteKifu (SFEN: the final position on `ban`).
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error);
-// KIF and KIFU share one reader, which tells the encoding itself, and so do KI2 and KI2U. SFEN has
-// no moves to read.
+// A record read through ReadKifu and replayed on `ban`, as far as it was read. SFEN has no moves
+// to read.
 bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error);

@@ -129,13 +129,17 @@ constexpr int kPliesPerLine = 6;
 
 }  // namespace
 
-bool WriteKi2(const std::vector<Sashite>& plies, bool shiftJis, std::string* out,
-              KifuError* error) {
+bool WriteKi2(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss) {
+  if (!kifu.IsEvenStart()) {
+    error->reason = "a start other than the even one has no KI2 form here";
+    return false;
+  }
+  const std::vector<KifuMove>& plies = kifu.main.moves;
   std::string text = "手合割：平手\r\n";
   text.reserve(text.size() + plies.size() * 20);
   SgBan ban;
   for (std::size_t i = 0; i < plies.size(); ++i) {
-    const Sashite& te = plies[i];
+    const Sashite& te = plies[i].te;
     if (!AppendKi2Ply(ban, te, &text) || !ApplySashite(&ban, te)) {
       error->ply = static_cast<int>(i) + 1;
       error->reason = "no KI2 words name the piece that moves";
@@ -143,7 +147,9 @@ bool WriteKi2(const std::vector<Sashite>& plies, bool shiftJis, std::string* out
     }
     text += (i + 1) % kPliesPerLine == 0 || i + 1 == plies.size() ? "\r\n" : " ";
   }
-  return EncodeKifText(std::move(text), shiftJis, out, error);
+  if (!EncodeKifText(std::move(text), shiftJis, out, error)) return false;
+  *loss = MovesOnlyLoss(kifu);
+  return true;
 }
 
 namespace {
@@ -170,19 +176,19 @@ Words EatWords(Cursor* c) {
 
 // Reads one ply (the text after its mark) and makes it on the board; a text that starts no
 // square ends the game, as a word in KIF's move column does.
-bool ReadKi2Ply(std::string_view token, std::int64_t number, SgBan* ban, SquareIndex* lastTo,
-                bool* ended, KifuError* error) {
+bool ReadKi2Ply(std::string_view token, std::int64_t number, KifReading* reading,
+                KifuError* error) {
   const Line at{number, token};
   Cursor c(token);
   SquareIndex to;
   if (c.Eat("同")) {
-    if (*lastTo == kInHand) return Refuse(at, "同 with no previous ply", error);
-    to = *lastTo;
+    if (reading->lastTo == kInHand) return Refuse(at, "同 with no previous ply", error);
+    to = reading->lastTo;
     c.SkipBlanks();
   } else {
     const int file = EatDigit(&c, false);
     if (file < 0) {
-      *ended = true;
+      reading->ended = true;
       return true;
     }
     const int rank = EatDigit(&c, true);
@@ -197,33 +203,34 @@ bool ReadKi2Ply(std::string_view token, std::int64_t number, SgBan* ban, SquareI
   if (!drop && !c.Eat("不成") && !c.Eat("生")) promote = c.Eat("成");
   c.SkipBlanks();
   if (!c.AtEnd()) return Refuse(at, "unexpected text after the ply", error);
-  const std::vector<SquareIndex> candidates = Candidates(*ban, name->kind, name->promoted, to);
+  const SgBan& ban = reading->ban;
+  const std::vector<SquareIndex> candidates = Candidates(ban, name->kind, name->promoted, to);
   if (drop || (candidates.empty() && words.lateral == Lateral::None &&
                words.motion == Motion::None && !promote)) {
     if (name->promoted) return Refuse(at, "a drop of a promoted piece", error);
-    return PlayRead(ban, kInHand, to, false, name->kind, lastTo, at, error);
+    return reading->Play(kInHand, to, false, name->kind, at, error);
   }
-  const SquareIndex from = Resolve(candidates, to, ban->Turn(), words);
+  const SquareIndex from = Resolve(candidates, to, ban.Turn(), words);
   if (from == kInHand)
     return Refuse(at,
                   candidates.empty() ? "no piece of that kind can move there"
                                      : "the words do not name one piece that can move there",
                   error);
-  return PlayRead(ban, from, to, promote, name->kind, lastTo, at, error);
+  return reading->Play(from, to, promote, name->kind, at, error);
 }
 
 // Reads the plies of one line, each after its mark.
-bool ReadKi2Line(const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended, KifuError* error) {
+bool ReadKi2Line(const Line& line, KifReading* reading, KifuError* error) {
   Cursor c(line.text);
   c.SkipBlanks();
-  while (!c.AtEnd() && !*ended) {
+  while (!c.AtEnd() && !reading->ended) {
     if (!EatMark(&c)) return Refuse(line, "text between the plies", error);
     const std::string_view rest = c.Rest();
     std::size_t end = rest.size();
     for (std::string_view mark : kMarks) end = std::min(end, rest.find(mark));
     std::string_view token = rest.substr(0, end);
     while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
-    if (!ReadKi2Ply(Trim(token), line.number, ban, lastTo, ended, error)) return false;
+    if (!ReadKi2Ply(Trim(token), line.number, reading, error)) return false;
     c = Cursor(rest.substr(end));
   }
   return true;
@@ -248,6 +255,6 @@ bool StartsWithMark(std::string_view text) {
 
 }  // namespace
 
-bool ReadKi2(const std::string& bytes, SgBan* ban, KifuError* error) {
-  return ReadKifFamily(bytes, {StartsWithMark, ReadKi2Line, LooksLikePly}, ban, error);
+bool ReadKi2(const std::string& bytes, Kifu* kifu, KifuError* error) {
+  return ReadKifFamily(bytes, {StartsWithMark, ReadKi2Line, LooksLikePly}, kifu, error);
 }

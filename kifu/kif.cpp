@@ -25,17 +25,23 @@ void AppendNumber(int n, std::string* out) {
 
 }  // namespace
 
-bool WriteKif(const std::vector<Sashite>& plies, bool shiftJis, std::string* out,
-              KifuError* error) {
+bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss) {
+  if (!kifu.IsEvenStart()) {
+    error->reason = "a start other than the even one has no KIF form here";
+    return false;
+  }
+  const std::vector<KifuMove>& moves = kifu.main.moves;
   std::string text = kHeader;
-  text.reserve(text.size() + plies.size() * 24);
+  text.reserve(text.size() + moves.size() * 24);
   int n = 0;
-  for (const Sashite& te : plies) {
+  for (const KifuMove& move : moves) {
     AppendNumber(++n, &text);
-    text += KifMoveText(te);
+    AppendKifMoveText(move.te, &text);
     text += "\r\n";
   }
-  return EncodeKifText(std::move(text), shiftJis, out, error);
+  if (!EncodeKifText(std::move(text), shiftJis, out, error)) return false;
+  *loss = MovesOnlyLoss(kifu);
+  return true;
 }
 
 namespace {
@@ -68,17 +74,16 @@ long EatPlyNumber(Cursor* c) {
 }
 
 // Reads one ply after its number and makes it on the board.
-bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended,
-             KifuError* error) {
+bool ReadPly(Cursor* c, const Line& line, KifReading* reading, KifuError* error) {
   c->SkipBlanks();
   if (!StartsPly(*c)) {
-    *ended = true;
+    reading->ended = true;
     return true;
   }
   SquareIndex to;
   if (c->Eat("同")) {
-    if (*lastTo == kInHand) return Refuse(line, "同 with no previous ply", error);
-    to = *lastTo;
+    if (reading->lastTo == kInHand) return Refuse(line, "同 with no previous ply", error);
+    to = reading->lastTo;
     c->SkipBlanks();
   } else {
     const int file = EatDigit(c, false);
@@ -101,7 +106,7 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
     const int rank = file < 0 ? -1 : EatDigit(c, false);
     if (rank < 0 || !c->Eat(")")) return Refuse(line, "an origin that is not (11) to (99)", error);
     from = MakeSquare(file, rank);
-    const Koma* koma = ban->KomaAt(from);
+    const Koma* koma = reading->ban.KomaAt(from);
     if (koma != nullptr && (koma->Kind() != name->kind || koma->IsPromoted() != name->promoted))
       return Refuse(line,
                     std::string("the piece on the origin is ") +
@@ -121,7 +126,7 @@ bool ReadPly(Cursor* c, const Line& line, SgBan* ban, SquareIndex* lastTo, bool*
   c->Eat("+");
   c->SkipBlanks();
   if (!c->AtEnd()) return Refuse(line, "unexpected text after the ply", error);
-  return PlayRead(ban, from, to, promote, name->kind, lastTo, line, error);
+  return reading->Play(from, to, promote, name->kind, line, error);
 }
 
 // Whether a line other than a comment holds what looks like a ply with its origin or a drop:
@@ -143,21 +148,21 @@ bool HoldsPly(std::string_view line) {
   return EatPlyNumber(&c) >= 0;
 }
 
-bool ReadKifLine(const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended, KifuError* error) {
+bool ReadKifLine(const Line& line, KifReading* reading, KifuError* error) {
   Cursor c(line.text);
   const long number = EatPlyNumber(&c);
-  const long expected = ban->MoveCount() + 1;
+  const long expected = reading->ban.MoveCount() + 1;
   if (number != expected)
     return Refuse(line,
                   (number > kPlyNumberLimit ? "a ply number over " + std::to_string(kPlyNumberLimit)
                                             : "ply number " + std::to_string(number)) +
                       " where " + std::to_string(expected) + " was expected",
                   error);
-  return ReadPly(&c, line, ban, lastTo, ended, error);
+  return ReadPly(&c, line, reading, error);
 }
 
 }  // namespace
 
-bool ReadKif(const std::string& bytes, SgBan* ban, KifuError* error) {
-  return ReadKifFamily(bytes, {HoldsPly, ReadKifLine, LooksLikePly}, ban, error);
+bool ReadKif(const std::string& bytes, Kifu* kifu, KifuError* error) {
+  return ReadKifFamily(bytes, {HoldsPly, ReadKifLine, LooksLikePly}, kifu, error);
 }

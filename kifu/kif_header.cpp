@@ -104,24 +104,24 @@ bool KifHeader::BeginPlies(KifuError* error) const {
   return Refuse(first, "a position diagram without its nine rows and both hands", error);
 }
 
-bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, SgBan* ban, KifuError* error) {
-  ban->Clear();
-  ban->Init();
+bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, KifuError* error) {
   std::string text;
   if (!RejectNul(bytes, error) || !DecodeKifText(bytes, &text, error)) return false;
   KifHeader header;
-  SquareIndex lastTo = kInHand;
-  bool ended = false;
+  KifReading reading;
+  reading.ban.SetUp(kifu->start.position);
+  reading.line = &kifu->main;
   LineReader lines(text);
-  for (Line line; !ended && lines.Next(&line);) {
+  for (Line line; !reading.ended && lines.Next(&line);) {
     if (StartsWith(line.text, "変化") || StartsWith(line.text, "まで")) break;
     if (!plies.holds(line.text)) {
       if (!header.Read(line, error)) return false;
       continue;
     }
-    if (ban->MoveCount() == 0 && !header.BeginPlies(error)) return false;
-    if (!plies.read(line, ban, &lastTo, &ended, error)) return false;
+    if (kifu->main.moves.empty() && !header.BeginPlies(error)) return false;
+    if (!plies.read(line, &reading, error)) return false;
   }
   if (!header.BeginPlies(error)) return false;
-  return ended || ban->MoveCount() > 0 || RefuseUnreadPlies(text, plies.looksLikePly, error);
+  return reading.ended || !kifu->main.moves.empty() ||
+         RefuseUnreadPlies(text, plies.looksLikePly, error);
 }

@@ -5,6 +5,7 @@
 
 #include "kifu/formats.h"
 #include "kifu/lines.h"
+#include "record/kifu.h"
 #include "rules/sg_ban.h"
 
 // What KIF and KI2 share besides the plies: the text's encoding, and the header, comment and
@@ -41,17 +42,32 @@ class KifHeader {
   bool hands[2] = {};
 };
 
+// A reading in progress: the reader's own board, the line of play its moves go to, the last
+// move's destination (for 同) and whether a word has ended the game.
+struct KifReading {
+  SgBan ban;
+  KifuLine* line = nullptr;
+  SquareIndex lastTo = kInHand;
+  bool ended = false;
+
+  // Makes a move read from `text` on the board and appends it to the line; false with the
+  // board's reason when it refuses.
+  bool Play(SquareIndex from, SquareIndex to, bool promote, KomaKind kind, const Line& text,
+            KifuError* error) {
+    return PlayRead(&ban, from, to, promote, kind, &lastTo, text, error, &line->moves);
+  }
+};
+
 // How a record of the family writes its plies.
 struct KifPlies {
   // Whether a line holds plies (else it is a header, comment or diagram line).
   bool (*holds)(std::string_view line);
-  // Reads the plies of such a line and makes them on the board; `*ended` once a word ends the
-  // game.
-  bool (*read)(const Line& line, SgBan* ban, SquareIndex* lastTo, bool* ended, KifuError* error);
+  // Reads the plies of such a line and makes them; `ended` is set once a word ends the game.
+  bool (*read)(const Line& line, KifReading* reading, KifuError* error);
   // Whether a line looks like it holds a ply, for a read that found none.
   bool (*looksLikePly)(std::string_view line);
 };
 
-// The reader both share: the board reset, the text decoded, then every line up to a variation
-// or the closing まで line taken as plies or as a header line.
-bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, SgBan* ban, KifuError* error);
+// The reader both share: the text decoded, then every line up to a variation or the closing
+// まで line taken as plies or as a header line, into `kifu`.
+bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, KifuError* error);

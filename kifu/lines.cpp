@@ -87,9 +87,17 @@ bool RefuseUnreadPlies(std::string_view text, bool (*looksLikePly)(std::string_v
 }
 
 bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
-              SquareIndex* lastTo, const Line& line, KifuError* error) {
-  const bool made =
-      from == kInHand ? ban->Drop(ban->MochiIndexOfKind(kind), to) : ban->Move(from, to, promote);
+              SquareIndex* lastTo, const Line& line, KifuError* error,
+              std::vector<KifuMove>* moves) {
+  bool made;
+  if (moves != nullptr) {
+    const Sashite te = MakeSashite(*ban, from, to, promote, kind, *lastTo);
+    made = ApplySashite(ban, te);
+    if (made) moves->push_back({te, -1});
+  } else {
+    made =
+        from == kInHand ? ban->Drop(ban->MochiIndexOfKind(kind), to) : ban->Move(from, to, promote);
+  }
   if (!made) {
     const Refusal refusal =
         from == kInHand ? CheckBanDrop(*ban, kind, to) : CheckBanMove(*ban, from, to, promote);

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kifu/formats.h"
+#include "record/kifu.h"
 #include "record/sashite.h"
 #include "rules/sg_ban.h"
 
@@ -86,6 +88,7 @@ bool RefuseUnreadPlies(std::string_view text, bool (*looksLikePly)(std::string_v
                        KifuError* error);
 
 // Makes a reader's ply (a drop when `from` is kInHand); false with the reason when the board
-// refuses it. `lastTo` is updated.
+// refuses it. `lastTo` is updated, and the move is appended to `moves` when that is not null.
 bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
-              SquareIndex* lastTo, const Line& line, KifuError* error);
+              SquareIndex* lastTo, const Line& line, KifuError* error,
+              std::vector<KifuMove>* moves = nullptr);

@@ -16,27 +16,26 @@ constexpr KomaName kOtherKomaNames[] = {
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
 
-std::string MoveText(const Sashite& te, bool markDecline) {
-  std::string text;
-  text.reserve(24);
+void AppendMoveText(const Sashite& te, bool markDecline, std::string* text) {
   if (te.dou) {
-    text += "同　";
+    *text += "同　";
   } else {
-    text += kFileNumerals[FileOf(te.to)];
-    text += kRankNumerals[RankOf(te.to)];
+    *text += kFileNumerals[FileOf(te.to)];
+    *text += kRankNumerals[RankOf(te.to)];
   }
-  if (te.known) text += KifKomaName(te.kind, te.promoted);
-  if (te.IsDrop()) return text + "打";
+  if (te.known) *text += KifKomaName(te.kind, te.promoted);
+  if (te.IsDrop()) {
+    *text += "打";
+    return;
+  }
   if (te.promote) {
-    text += "成";
+    *text += "成";
   } else if (te.couldPromote && markDecline) {
-    text += "不成";
+    *text += "不成";
   }
-  text += '(';
-  text += static_cast<char>('1' + FileOf(te.from));
-  text += static_cast<char>('1' + RankOf(te.from));
-  text += ')';
-  return text;
+  const char origin[] = {'(', static_cast<char>('1' + FileOf(te.from)),
+                         static_cast<char>('1' + RankOf(te.from)), ')'};
+  text->append(origin, sizeof origin);
 }
 
 }  // namespace
@@ -50,9 +49,19 @@ const char* KifKomaName(KomaKind kind, bool promoted) {
   return promoted && CanPromoteKind(kind) ? kKifNariNames[kind] : kKomaNames[kind];
 }
 
-std::string KifMoveText(const Sashite& te) { return MoveText(te, false); }
+std::string KifMoveText(const Sashite& te) {
+  std::string text;
+  AppendKifMoveText(te, &text);
+  return text;
+}
 
-std::string MarkedMoveText(const Sashite& te) { return SideMark(te.side) + MoveText(te, true); }
+void AppendKifMoveText(const Sashite& te, std::string* out) { AppendMoveText(te, false, out); }
+
+std::string MarkedMoveText(const Sashite& te) {
+  std::string text = SideMark(te.side);
+  AppendMoveText(te, true, &text);
+  return text;
+}
 
 int EatDigit(Cursor* c, bool kanji) {
   if (c->Peek() >= '1' && c->Peek() <= '9') {

@@ -25,6 +25,8 @@ const char* KifKomaName(KomaKind kind, bool promoted);
 // promotion has no mark ("２二角(88)"): the programs that write KIF leave it out, and readers
 // stop at one. A ply whose origin held no piece has no name: "７六(77)".
 std::string KifMoveText(const Sashite& te);
+// The same, appended to `out`.
+void AppendKifMoveText(const Sashite& te, std::string* out);
 
 // The same with the mover's mark and a declined promotion said, as players read it:
 // "▲７六歩(77)", "△同　銀(31)", "▲２二角不成(88)".
