@@ -1,9 +1,11 @@
 #include "tk/controls.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -123,6 +125,13 @@ class TPaintBox::BoxWidget : public QWidget {
   void resizeEvent(QResizeEvent*) override { Fit(); }
 
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override {
+    Focus(event, owner ? &owner->OnEnter : nullptr);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    Focus(event, owner ? &owner->OnExit : nullptr);
+  }
 
  private:
   // Keeps the picture the size of the device pixels the box covers on the screen it is on,
@@ -168,6 +177,15 @@ class TPaintBox::BoxWidget : public QWidget {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & rect();
   }
 
+  // Only the moves of the focus inside the window are told: the window's own activation, or a
+  // menu that opens over it, leaves the box its window's focus.
+  void Focus(QFocusEvent* event, const TFocusEvent* handler) {
+    const Qt::FocusReason reason = event->reason();
+    if (!handler || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+    const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    CallHandler(*handler, owner, byKey);
+  }
+
   TPaintBox* owner;
   QImage image;
   TCanvas canvas;
@@ -193,20 +211,63 @@ bool ToButton(Qt::MouseButton qt, TMouseButton* button) {
   }
 }
 
-TShiftState ToShift(const QMouseEvent& event) {
+TShiftState ToShift(Qt::KeyboardModifiers keys) {
   TShiftState shift = 0;
-  const Qt::KeyboardModifiers keys = event.modifiers();
-  const Qt::MouseButtons buttons = event.buttons();
   if (keys & Qt::ShiftModifier) shift |= ssShift;
   if (keys & Qt::AltModifier) shift |= ssAlt;
   if (keys & Qt::ControlModifier) shift |= ssCtrl;
+  return shift;
+}
+
+TShiftState ToShift(const QMouseEvent& event) {
+  TShiftState shift = ToShift(event.modifiers());
+  const Qt::MouseButtons buttons = event.buttons();
   if (buttons & Qt::LeftButton) shift |= ssLeft;
   if (buttons & Qt::RightButton) shift |= ssRight;
   if (buttons & Qt::MiddleButton) shift |= ssMiddle;
   return shift;
 }
 
+// The virtual-key code of a Qt key, or 0 for a key the boxes do not name.
+int ToVirtualKey(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    default:
+      break;
+  }
+  if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) return key;
+  return 0;
+}
+
 }  // namespace
+
+void TPaintBox::BoxWidget::keyPressEvent(QKeyEvent* event) {
+  int key = ToVirtualKey(event->key());
+  if (!owner || !owner->OnKeyDown || key == 0) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  CallHandler(owner->OnKeyDown, owner, key, ToShift(event->modifiers()));
+  if (key == 0) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
 
 void TPaintBox::BoxWidget::mousePressEvent(QMouseEvent* event) {
   TMouseButton button;
@@ -230,6 +291,28 @@ void TPaintBox::BoxWidget::mousePressEvent(QMouseEvent* event) {
 TPaintBox::TPaintBox(TWinParent* parent)
     : TControl(new BoxWidget(this, parent->ClientWidget())),
       box(static_cast<BoxWidget*>(Widget())) {}
+
+bool TPaintBox::TabStop() const { return Widget() && Widget()->focusPolicy() != Qt::NoFocus; }
+
+void TPaintBox::SetTabStop(bool on) {
+  if (Widget()) Widget()->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool TPaintBox::Focused() const {
+  return Widget() && Widget()->window()->focusWidget() == Widget();
+}
+
+void TPaintBox::SetFocus() {
+  if (Widget()) Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+void SetTabOrder(const std::vector<TControl*>& order) {
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    if (order[i]->Widget() && order[i + 1]->Widget()) {
+      QWidget::setTabOrder(order[i]->Widget(), order[i + 1]->Widget());
+    }
+  }
+}
 
 // The parent owns the widget; it only must not call back into this box any more.
 TPaintBox::~TPaintBox() {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 
@@ -39,6 +40,20 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 
+// The keys a box answers, by their virtual-key codes; a digit or letter key is its character
+// ('0'..'9', 'A'..'Z'), the keypad's digits included.
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_LEFT = 0x25;
+constexpr int VK_UP = 0x26;
+constexpr int VK_RIGHT = 0x27;
+constexpr int VK_DOWN = 0x28;
+// A handler that uses the key sets it to 0; any other key goes on to the box's parent.
+using TKeyEvent = std::function<void(TObject* sender, int& key, TShiftState shift)>;
+// The focus came or went; `byKey` says it came by Tab or Shift+Tab.
+using TFocusEvent = std::function<void(TObject* sender, bool byKey)>;
+
 class TWinParent;
 
 // Gives `widget` a font for its text made from `font`, a font as the canvas draws it: at device
@@ -70,6 +85,10 @@ class TControl : public TObject {
   TAlign align = alNone;
 };
 
+// Tab goes from each control to the next of `order`, Shift+Tab the other way. Tab goes round
+// a window's tab stops, so from the last it goes on to the first where they are the only ones.
+void SetTabOrder(const std::vector<TControl*>& order);
+
 // Something controls can be placed on: a form or a panel.
 class TWinParent : public TControl {
  public:
@@ -89,6 +108,9 @@ class TWinParent : public TControl {
 // other than 1 the picture holds the screen's device pixels (the canvas draws logical calls into
 // them, and a box moved to another screen is drawn at the new ratio when it next paints), while
 // X and Y stay logical: the pixel whose device span holds the mouse.
+// A box that is a tab stop takes the keyboard focus by Tab and by a click, and then gets the
+// keys in OnKeyDown; Focused means the box is its window's focus, also while another window is
+// active, so OnEnter and OnExit report only the moves of the focus inside the window.
 class TPaintBox : public TControl {
  public:
   explicit TPaintBox(TWinParent* parent);
@@ -97,8 +119,15 @@ class TPaintBox : public TControl {
   TCanvas* Canvas();
   TPopupMenu* PopupMenu() const { return popupMenu; }
   void SetPopupMenu(TPopupMenu* menu) { popupMenu = menu; }
+  bool TabStop() const;
+  void SetTabStop(bool on);
+  bool Focused() const;
+  void SetFocus();
   TNotifyEvent OnPaint;
   TMouseEvent OnMouseDown;
+  TKeyEvent OnKeyDown;
+  TFocusEvent OnEnter;
+  TFocusEvent OnExit;
 
  private:
   class BoxWidget;

@@ -1,6 +1,7 @@
 #include "tk/menus.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPoint>
@@ -11,6 +12,32 @@
 namespace {
 
 bool IsSeparator(const TMenuItem* item) { return item->Caption() == "-"; }
+
+QKeySequence::StandardKey StandardKey(TShortCut key) {
+  switch (key) {
+    case scNew:
+      return QKeySequence::New;
+    case scOpen:
+      return QKeySequence::Open;
+    case scSave:
+      return QKeySequence::Save;
+    case scQuit:
+      return QKeySequence::Quit;
+    case scUndo:
+      return QKeySequence::Undo;
+    case scNone:
+      break;
+  }
+  return QKeySequence::UnknownKey;
+}
+
+// Windows' scheme, which Qt also uses where it knows no desktop, has no key for Quit; there it
+// is Ctrl+Q, as on the other desktops.
+QList<QKeySequence> KeysOf(TShortCut key) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(StandardKey(key));
+  if (keys.isEmpty() && key == scQuit) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  return keys;
+}
 
 // Fills `menu` with the sub-items of `item`. `choose` runs when a leaf is triggered.
 template <class Choose>
@@ -23,6 +50,7 @@ void FillMenu(QMenu* menu, const TMenuItem* item, const Choose& choose) {
       FillMenu(menu->addMenu(QString::fromStdString(sub->Caption())), sub, choose);
     } else {
       QAction* action = menu->addAction(QString::fromStdString(sub->Caption()));
+      if (sub->ShortCut() != scNone) action->setShortcuts(KeysOf(sub->ShortCut()));
       QObject::connect(action, &QAction::triggered, menu, [choose, sub] { choose(sub); });
     }
   }

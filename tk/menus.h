@@ -2,6 +2,9 @@
 
 // Menus: a main menu bar, a context menu and their items. Captions mark the access letter with
 // "&"; the caption "-" makes a separator. An item with no OnClick does nothing when chosen.
+// An item of the menu bar may have a shortcut, one of the desktop's standard keys for the
+// command (Ctrl+N for New on most desktops), shown beside its caption; it works while the
+// form is active.
 
 #include <memory>
 #include <string>
@@ -14,6 +17,8 @@ class QMenuBar;
 class QAction;
 class TForm;
 
+enum TShortCut : std::uint8_t { scNone, scNew, scOpen, scSave, scQuit, scUndo };
+
 class TMenuItem : public TObject {
  public:
   explicit TMenuItem(const std::string& caption);
@@ -22,6 +27,8 @@ class TMenuItem : public TObject {
   TMenuItem& operator=(const TMenuItem&) = delete;
 
   std::string Caption() const { return caption; }
+  TShortCut ShortCut() const { return shortCut; }
+  void SetShortCut(TShortCut key) { shortCut = key; }
   // Appends a sub-item; the item owns it.
   TMenuItem* Add(std::unique_ptr<TMenuItem> item);
   int Count() const { return static_cast<int>(items.size()); }
@@ -32,6 +39,7 @@ class TMenuItem : public TObject {
 
  private:
   std::string caption;
+  TShortCut shortCut = scNone;
   std::vector<std::unique_ptr<TMenuItem>> items;
 };
 

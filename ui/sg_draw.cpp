@@ -86,6 +86,16 @@ void DrawOneMochi(TCanvas* canvas, const Koma& koma, int index) {
   }
 }
 
+// Two pixels thick, inside [l, r) x [t, b).
+void DrawOutline(TCanvas* canvas, int l, int t, int r, int b) {
+  constexpr int kThickness = 2;
+  canvas->Brush()->SetColor(kCursorColor);
+  canvas->FillRect(Rect(l, t, r, t + kThickness));
+  canvas->FillRect(Rect(l, b - kThickness, r, b));
+  canvas->FillRect(Rect(l, t, l + kThickness, b));
+  canvas->FillRect(Rect(r - kThickness, t, r, b));
+}
+
 }  // namespace
 
 int BanXToFile(int x) { return Turned(8 - (x - kGridLeft) / kSquareSize); }
@@ -160,6 +170,23 @@ void DrawMochiKoma(SgBan& ban, Side side) {
 void CopyDai(TPaintBox* box) {
   const TRect strip = Rect(0, 0, kDaiWidth, kDaiHeight);
   box->Canvas()->CopyRect(strip, BitmapCanvas(), strip);
+}
+
+void DrawBanCursor(SquareIndex square) {
+  const int left = 276 - kSquareSize * ColumnOf(square);
+  const int top = kGridTop + kSquareSize * RowOf(square);
+  DrawOutline(BitmapCanvas(), left + 2, top + 2, left + kSquareSize - 1, top + kSquareSize - 1);
+}
+
+// Three pixels round the piece's character cell, which is 14 pixels square.
+void DrawDaiCursor(Side side, int index) {
+  if (IsUpright(side)) {
+    const int top = 8 + kHandPitch * index;
+    DrawOutline(BitmapCanvas(), 5, top - 3, 25, top + kKomaHeight + 3);
+  } else {
+    const int bottom = 352 - kHandPitch * index;
+    DrawOutline(BitmapCanvas(), 7, bottom - kKomaHeight - 3, 27, bottom + 3);
+  }
 }
 
 LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement) {

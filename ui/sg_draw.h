@@ -11,6 +11,8 @@
 // shows 20 pixels per piece.
 
 constexpr TColor kBanColor = 0x0EAFE4;
+// The keyboard's cursor: blue, which neither the board, its lines nor a selected piece use.
+constexpr TColor kCursorColor = 0xFF0000;
 
 // The file and rank labels are kFileNumerals and kRankNumerals (rules/square.h).
 extern const char kNariMark[];
@@ -29,6 +31,11 @@ void ClearDai();
 // Sorts the side's hand in place before drawing it, so hand positions follow the picture.
 void DrawMochiKoma(SgBan& ban, Side side);
 void CopyDai(TPaintBox* box);
+// The cursor's outline, two pixels thick, just inside the square's grid lines, or round the
+// piece at this position of the side's stand (drawn after that stand's pieces), wherever the
+// board's orientation puts them.
+void DrawBanCursor(SquareIndex square);
+void DrawDaiCursor(Side side, int index);
 LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement);
 
 // The turn label ("先手:1手目") and the status text ("先手番です") for the position.

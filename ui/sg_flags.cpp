@@ -22,6 +22,12 @@ void SgFlags::SelectDaiIndex(int index) {
   banSelected = 0;
 }
 
+void SgFlags::ResetCursor() {
+  cursorSquare = kCentre;
+  daiCursor[0] = daiCursor[1] = 0;
+  keysInUse = false;
+}
+
 // Lives for the whole run; its bitmap needs no application object, so static initialisation
 // may create it before the window exists.
 SgFlags sgFlags;

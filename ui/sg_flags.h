@@ -8,8 +8,13 @@
 #include "tk/graphics.h"
 
 // What the window keeps between events apart from the game: the off-screen bitmap every redraw
-// paints into, and the selection (a board square or a position in the mover's hand). It knows
-// nothing of the board: whoever selects guarantees what the selection names.
+// paints into, the selection (a board square or a position in the mover's hand) and the
+// keyboard's cursor (a board square and a position in each stand, shown only once the keys are
+// in use, so the picture of mouse play stays as designed). It knows nothing of the board:
+// whoever selects guarantees what the selection names.
+// ５五, where the cursor starts.
+constexpr SquareIndex kCentre = MakeSquare(4, 4);
+
 class SgFlags {
  public:
   SgFlags();
@@ -37,6 +42,15 @@ class SgFlags {
   void ClearBanSelected() { banSelected = 0; }
   void ClearDaiSelected() { daiSelected = 0; }
 
+  SquareIndex CursorSquare() const { return cursorSquare; }
+  void SetCursorSquare(SquareIndex square) { cursorSquare = square; }
+  int DaiCursor(Side side) const { return daiCursor[side == Sente ? 0 : 1]; }
+  void SetDaiCursor(Side side, int index) { daiCursor[side == Sente ? 0 : 1] = index; }
+  bool KeysInUse() const { return keysInUse; }
+  void SetKeysInUse(bool on) { keysInUse = on; }
+  // The cursor back on ５五 and at each stand's first piece, hidden.
+  void ResetCursor();
+
  private:
   std::unique_ptr<TBitmap> bitmap;
   std::uint8_t banSelected = 0;
@@ -45,6 +59,9 @@ class SgFlags {
   std::int32_t daiIndex = 0;
   bool flipped = false;
   bool marksLastMove = false;
+  SquareIndex cursorSquare = kCentre;
+  std::int32_t daiCursor[2] = {0, 0};
+  bool keysInUse = false;
 };
 
 constexpr int kBitmapWidth = 352;

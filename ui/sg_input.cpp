@@ -14,10 +14,16 @@ bool OnBoard(int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8; }
 }  // namespace
 
 void TSgMainForm::BanMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y) {
-  // Other buttons are left to the context menu.
-  if (button != mbLeft) return;
+  MouseInUse();
   const int file = BanXToFile(x);
   const int rank = BanYToRank(y);
+  if (OnBoard(file, rank)) sgFlags.SetCursorSquare(MakeSquare(file, rank));
+  // Other buttons are left to the context menu.
+  if (button == mbLeft) ClickBan(file, rank);
+}
+
+// What a left click on the square does; a square off the board is ignored but for the status.
+void TSgMainForm::ClickBan(int file, int rank) {
   ShowStatusText(StatusBar1, "");
   if (sgFlags.BanSelected() == 1) {
     MoveSelected(file, rank);
@@ -30,19 +36,22 @@ void TSgMainForm::BanMouseDown(TObject*, TMouseButton button, TShiftState, int x
 
 // The stands take any button.
 void TSgMainForm::Dai0MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (sgBan.Turn() != sgFlags.BottomSide()) return;
-  const int index = Dai0YToIndex(x, y);
-  if (!sgBan.HasMochiIndex(index)) return;
-  sgFlags.SelectDaiIndex(index);
-  Redraw();
+  MouseInUse();
+  ClickDai(sgFlags.BottomSide(), Dai0YToIndex(x, y));
 }
 
 void TSgMainForm::Dai1MouseDown(TObject*, TMouseButton, TShiftState, int x, int y) {
-  if (sgBan.Turn() == sgFlags.BottomSide()) return;
-  const int index = Dai1YToIndex(x, y);
-  if (!sgBan.HasMochiIndex(index)) return;
+  MouseInUse();
+  ClickDai(OtherSide(sgFlags.BottomSide()), Dai1YToIndex(x, y));
+}
+
+// A click on a position of the side's stand picks the piece there up, on the mover's stand.
+bool TSgMainForm::ClickDai(Side side, int index) {
+  if (sgBan.Turn() != side || !sgBan.HasMochiIndex(index)) return false;
+  sgFlags.SetDaiCursor(side, index);
   sgFlags.SelectDaiIndex(index);
   Redraw();
+  return true;
 }
 
 bool TSgMainForm::SelectBan(int x, int y) {

@@ -28,6 +28,7 @@ constexpr char kPartialTitle[] = "棋譜の読み込み";
 }  // namespace
 
 TSgMainForm::TSgMainForm() {
+  sgFlags.ResetCursor();
   LoadDesign();
   MarkSaved();
 }
@@ -48,20 +49,28 @@ void TSgMainForm::UndoMove() {
 }
 
 void TSgMainForm::Redraw() {
+  DrawBoxes();
+  ShowTurn();
+  ShowStatusText(StatusBar1, TurnStatusText(sgBan));
+}
+
+void TSgMainForm::DrawBoxes() {
   // Drawn in the device pixels of the screen the board is on, so the copies stay sharp.
   sgFlags.Bitmap()->SetPixelRatio(Ban->Canvas()->PixelRatio());
   DrawBan();
   DrawBanKoma(sgBan);
+  if (ShowsCursor(Ban)) DrawBanCursor(sgFlags.CursorSquare());
   CopyBan(Ban);
   // The right stand holds the hand of the side drawn at the bottom.
   ClearDai();
-  DrawMochiKoma(sgBan, sgFlags.BottomSide());
+  const Side right = sgFlags.BottomSide(), left = OtherSide(right);
+  DrawMochiKoma(sgBan, right);
+  if (ShowsCursor(Dai0)) DrawDaiCursor(right, DaiCursor(right));
   CopyDai(Dai0);
   ClearDai();
-  DrawMochiKoma(sgBan, OtherSide(sgFlags.BottomSide()));
+  DrawMochiKoma(sgBan, left);
+  if (ShowsCursor(Dai1)) DrawDaiCursor(left, DaiCursor(left));
   CopyDai(Dai1);
-  ShowTurn();
-  ShowStatusText(StatusBar1, TurnStatusText(sgBan));
 }
 
 // The turn label stays inside its frame: a long move number gets a smaller font, not a cut.

@@ -66,6 +66,11 @@ class TSgMainForm : public TForm {
   void K4Click(TObject* sender);
   void KS1Click(TObject* sender);
   void FormCloseQuery(TObject* sender, bool& canClose);
+  void BanKeyDown(TObject* sender, int& key, TShiftState shift);
+  void Dai0KeyDown(TObject* sender, int& key, TShiftState shift);
+  void Dai1KeyDown(TObject* sender, int& key, TShiftState shift);
+  void BoxEnter(TObject* sender, bool byKey);
+  void BoxExit(TObject* sender, bool byKey);
 
   // The game, read-only for those who only look at it.
   const SgBan& Game() const { return sgBan; }
@@ -79,9 +84,12 @@ class TSgMainForm : public TForm {
  private:
   // Creates the components from the form's design and connects their events.
   void LoadDesign();
+  void ConnectKeys(TPaintBox* box, TKeyEvent onKeyDown);
 
   void NewGame();
   void UndoMove();
+  void ClickBan(int file, int rank);
+  bool ClickDai(Side side, int index);
   bool SelectBan(int x, int y);
   bool MoveSelected(int x, int y);
   bool DropSelected(int x, int y);
@@ -98,7 +106,17 @@ class TSgMainForm : public TForm {
   void MarkSaved();
   bool HasUnsavedMoves() const;
   void Redraw();
+  // The board and the stands alone, the labels and the status text left as they are.
+  void DrawBoxes();
   void ShowTurn();
+
+  // Keyboard play (sg_keys.cpp).
+  bool ShowsCursor(const TPaintBox* box) const;
+  int DaiCursor(Side side) const;
+  void KeysInUse();
+  void MouseInUse();
+  void CancelSelection();
+  void DaiKeyDown(Side side, int* key);
 
   SgBan sgBan;
   std::string savedRecord;  // the record of the game as last started, opened or saved

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ui/sg_icon.h"
 #include "ui/sg_main.h"
@@ -26,6 +27,14 @@ TMenuItem* AddItem(TMenuItem* parent, const char* caption) {
 }
 
 }  // namespace
+
+// The board and the stands take the focus and the keys.
+void TSgMainForm::ConnectKeys(TPaintBox* box, TKeyEvent onKeyDown) {
+  box->SetTabStop(true);
+  box->OnKeyDown = std::move(onKeyDown);
+  box->OnEnter = [this](TObject* s, bool byKey) { BoxEnter(s, byKey); };
+  box->OnExit = [this](TObject* s, bool byKey) { BoxExit(s, byKey); };
+}
 
 void TSgMainForm::LoadDesign() {
   // object SgMainForm: TSgMainForm
@@ -57,6 +66,7 @@ void TSgMainForm::LoadDesign() {
   Dai1->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Dai1MouseDown(s, b, sh, x, y);
   };
+  ConnectKeys(Dai1, [this](TObject* s, int& key, TShiftState sh) { Dai1KeyDown(s, key, sh); });
 
   // object Panel1: TPanel
   Panel1 = Make<TPanel>(this);
@@ -96,6 +106,7 @@ void TSgMainForm::LoadDesign() {
   Dai0->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
     Dai0MouseDown(s, b, sh, x, y);
   };
+  ConnectKeys(Dai0, [this](TObject* s, int& key, TShiftState sh) { Dai0KeyDown(s, key, sh); });
 
   // object PopupMenu1: TPopupMenu
   PopupMenu1 = Make<TPopupMenu>();
@@ -114,22 +125,31 @@ void TSgMainForm::LoadDesign() {
     BanMouseDown(s, b, sh, x, y);
   };
   Ban->OnPaint = [this](TObject* s) { BanPaint(s); };
+  ConnectKeys(Ban, [this](TObject* s, int& key, TShiftState sh) { BanKeyDown(s, key, sh); });
+  // Tab goes from the board to Sente's stand, then to Gote's; play starts on the board.
+  SetTabOrder({Ban, Dai0, Dai1});
+  Ban->SetFocus();
 
   // object MainMenu1: TMainMenu
   MainMenu1 = Make<TMainMenu>();
   FileF1 = AddItem(MainMenu1->Items(), "ファイル(&F)");
   KN1 = AddItem(FileF1, "新規(&N)");
+  KN1->SetShortCut(scNew);
   KN1->OnClick = [this](TObject* s) { KN1Click(s); };
   K4 = AddItem(FileF1, "開く(&O)");
+  K4->SetShortCut(scOpen);
   K4->OnClick = [this](TObject* s) { K4Click(s); };
   KS1 = AddItem(FileF1, "保存(&S)");
+  KS1->SetShortCut(scSave);
   KS1->OnClick = [this](TObject* s) { KS1Click(s); };
   N1 = AddItem(FileF1, "-");
   ExitX1 = AddItem(FileF1, "終了(&X)");
+  ExitX1->SetShortCut(scQuit);
   ExitX1->OnClick = [this](TObject* s) { ExitX1Click(s); };
   KR1 = AddItem(MainMenu1->Items(), "実行(&R)");
   KR2 = AddItem(KR1, "対局(&R)");
   KB1 = AddItem(KR1, "一手戻す(&B)");
+  KB1->SetShortCut(scUndo);
   KB1->OnClick = [this](TObject* s) { KB1Click(s); };
   KG1 = AddItem(KR1, "投了(&G)");
   HelpH1 = AddItem(MainMenu1->Items(), "ヘルプ(&H)");

@@ -251,6 +251,33 @@ TEST_F(ScaleTest, MoveByClicksAtScaledSquareCentres) {
   EXPECT_EQ(Game().Turn(), Gote);
 }
 
+// The keyboard's cursor at the scaled square and stand position: a closed outline of the cursor's
+// colour, at least two device pixels thick on each side, across the middle of each side.
+TEST_F(ScaleTest, CursorOutlineShowsOnEverySide) {
+  const QRgb blue = Rgb(kCursorColor);
+  const auto runAcross = [&](const QImage& image, QPoint from, QPoint step) {
+    int longest = 0, run = 0;
+    for (QPoint p = from; image.rect().contains(p) && p != from + 20 * step; p += step) {
+      run = (image.pixel(p) & 0xFFFFFF) == blue ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  };
+  const auto expectOutline = [&](TPaintBox* box, int l, int t, int r, int b) {
+    const QImage& image = Picture(box);
+    const int mx = D((l + r) / 2), my = D((t + b) / 2);
+    EXPECT_GE(runAcross(image, {D(l) - 3, my}, {1, 0}), 2) << "left";
+    EXPECT_GE(runAcross(image, {D(r) + 2, my}, {-1, 0}), 2) << "right";
+    EXPECT_GE(runAcross(image, {mx, D(t) - 3}, {0, 1}), 2) << "top";
+    EXPECT_GE(runAcross(image, {mx, D(b) + 2}, {0, -1}), 2) << "bottom";
+    EXPECT_NE(image.pixel(mx, my) & 0xFFFFFF, blue) << "inside";
+  };
+  QTest::keyClick(form->Ban->Widget(), Qt::Key_Right);  // to ４五
+  expectOutline(form->Ban, 276 - 32 * 3 + 2, 56 + 32 * 4 + 2, 276 - 32 * 2 - 1, 56 + 32 * 5 - 1);
+  QTest::keyClick(form->Ban->Widget(), Qt::Key_Tab);
+  expectOutline(form->Dai0, 5, 5, 25, 25);
+}
+
 // The window moved to a screen of another ratio draws there at that ratio, and back again.
 class ScreenChangeTest : public AppTest {
  protected:

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -75,6 +76,18 @@ class EventCounter : public QObject {
 
  private:
   const QEvent::Type type;
+};
+
+// The keys pressed that reach a widget.
+class KeyRecorder : public QObject {
+ public:
+  std::vector<int> keys;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(event)->key());
+    return false;
+  }
 };
 
 TEST_F(FormTest, CanvasDrawingShowsOnScreenAtOnceWithoutRunningOnPaint) {
@@ -170,6 +183,71 @@ TEST_F(FormTest, MouseDownReportsButtonShiftAndBoxPixels) {
     EXPECT_EQ(presses[0].x, c.at.x()) << c.name;
     EXPECT_EQ(presses[0].y, c.at.y()) << c.name;
   }
+}
+
+// Keys reach a tab stop by their virtual-key codes; one its handler leaves goes on to the parent.
+TEST_F(FormTest, KeyDownReportsVirtualKeysAndPassesOnTheUnused) {
+  struct Case {
+    const char* name;
+    Qt::Key qt;
+    Qt::KeyboardModifiers keys;
+    int key;
+    TShiftState shift;
+  } const cases[] = {
+      {"return", Qt::Key_Return, Qt::NoModifier, VK_RETURN, 0},
+      {"keypad enter", Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN, 0},
+      {"space", Qt::Key_Space, Qt::NoModifier, VK_SPACE, 0},
+      {"escape", Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE, 0},
+      {"left, shift", Qt::Key_Left, Qt::ShiftModifier, VK_LEFT, ssShift},
+      {"down, ctrl", Qt::Key_Down, Qt::ControlModifier, VK_DOWN, ssCtrl},
+      {"digit", Qt::Key_7, Qt::NoModifier, '7', 0},
+      {"keypad digit", Qt::Key_3, Qt::KeypadModifier, '3', 0},
+      {"letter", Qt::Key_G, Qt::NoModifier, 'G', 0},
+  };
+  ShowForm();
+  box->SetTabStop(true);
+  std::vector<std::pair<int, TShiftState>> seen;
+  box->OnKeyDown = [&seen](TObject*, int& key, TShiftState shift) {
+    seen.push_back({key, shift});
+    if (key != 'G') key = 0;
+  };
+  KeyRecorder parentKeys;
+  form->ClientWidget()->installEventFilter(&parentKeys);
+  for (const Case& c : cases) {
+    seen.clear();
+    QTest::keyClick(box->Widget(), c.qt, c.keys);
+    ASSERT_EQ(seen.size(), 1u) << c.name;
+    EXPECT_EQ(seen[0].first, c.key) << c.name;
+    EXPECT_EQ(seen[0].second, c.shift) << c.name;
+  }
+  // The letter, and the modifier keys pressed with the others.
+  EXPECT_EQ(parentKeys.keys, (std::vector<int>{Qt::Key_Shift, Qt::Key_Control, Qt::Key_G}));
+}
+
+// A box told when the focus comes and goes inside its window, and whether by Tab.
+TEST_F(FormTest, FocusEventsSayWhetherTheyCameByTab) {
+  TPaintBox* other = form->Make<TPaintBox>(form.get());
+  other->SetBounds(60, 20, 40, 30);
+  box->SetTabStop(true);
+  other->SetTabStop(true);
+  SetTabOrder({box, other});
+  std::vector<std::string> seen;
+  box->OnEnter = [&seen](TObject*, bool byKey) {
+    seen.push_back(byKey ? "enter by key" : "enter");
+  };
+  box->OnExit = [&seen](TObject*, bool) { seen.push_back("exit"); };
+  ShowForm();
+  form->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+  other->SetFocus();
+  QTest::mouseClick(box->Widget(), Qt::LeftButton);
+  EXPECT_TRUE(box->Focused());
+  QTest::keyClick(box->Widget(), Qt::Key_Tab);
+  EXPECT_FALSE(box->Focused());
+  EXPECT_TRUE(other->Focused());
+  QTest::keyClick(other->Widget(), Qt::Key_Tab);
+  // The box had the focus first, as the window's first tab stop.
+  EXPECT_EQ(seen, (std::vector<std::string>{"exit", "enter", "exit", "enter by key"}));
 }
 
 TEST_F(FormTest, RightClickOpensPopupAfterMouseDownAtTheMouse) {
