@@ -203,6 +203,36 @@ TEST_F(KeysTest, StandCursorGoesByPieceInTheDirectionTheStandFills) {
   EXPECT_EQ(Focus(), form->Dai1->Widget());
 }
 
+// Turned round, the arrows still go the way they point on the screen, the cursor is drawn on the
+// square it stands on, and the right stand is Gote's.
+TEST_F(KeysTest, TurnedRoundTheArrowsFollowThePicture) {
+  sgFlags.SetFlipped(true);
+  struct Reset {
+    ~Reset() { sgFlags.SetFlipped(false); }
+  } reset;
+  Key(Qt::Key_Left);  // toward file １, drawn on the left
+  Key(Qt::Key_Up);    // toward rank 九, drawn at the top
+  EXPECT_EQ(sgFlags.CursorSquare(), MakeSquare(3, 5));
+  // ４六 is drawn where ６四 is in the designed picture.
+  EXPECT_GT(CursorPixels(form->Ban, SquareArea(5, 3)), 0);
+  EXPECT_EQ(CursorPixels(form->Ban), CursorPixels(form->Ban, SquareArea(5, 3)));
+
+  // Bishops exchanged; on Gote's turn its stand, now the right one, is the first after the board.
+  Play(2, 2, 2, 3);  // clicks mean the squares drawn under them: ▲７六歩
+  ASSERT_NE(At(6, 5), nullptr);
+  Play(6, 6, 6, 5);  // △３四歩
+  Play(1, 1, 7, 7);  // ▲２二角成 (the hook answers Yes)
+  Play(6, 8, 7, 7);  // △同銀
+  ASSERT_EQ(Game().Mochi(Gote)->size(), 1u);
+  Play(8, 2, 8, 3);  // ▲１六歩
+  ASSERT_EQ(Game().Turn(), Gote);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(Focus(), form->Dai0->Widget());
+  Key(Qt::Key_Return);
+  EXPECT_EQ(sgFlags.DaiSelected(), 1);
+  EXPECT_EQ(Focus(), form->Ban->Widget());
+}
+
 QAction* MenuAction(QMainWindow* window, const char* menu, const char* item) {
   for (QAction* top : window->menuBar()->actions()) {
     if (top->text() != QString::fromUtf8(menu) || top->menu() == nullptr) continue;
