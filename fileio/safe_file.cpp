@@ -159,8 +159,20 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
-// Writes `data` to a temporary file beside `target`, then renames it over `target`.
-bool Replace(const std::string& target, const std::string& data, mode_t mode, std::string* why) {
+// A replaced file keeps its owner and group as far as the system lets the writer give them: root
+// gives both, an ordinary user only a group of its own, and what is refused stays the writer's.
+// Before the mode, as a change of owner clears the set-user and set-group bits.
+void KeepOwner(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+  // The file stays the writer's, which is no reason to refuse the save.
+}
+
+// Writes `data` to a temporary file beside `target`, then renames it over `target`, which
+// `old` describes when it exists.
+bool Replace(const std::string& target, const std::string& data, const struct stat* old,
+             std::string* why) {
+  const mode_t mode = old != nullptr ? old->st_mode & 07777 : NewFileMode();
   const std::string folder = FolderOf(target);
   const std::string pattern = folder + "/" + kTempName;
   std::vector<char> temp(pattern.begin(), pattern.end());
@@ -171,7 +183,13 @@ bool Replace(const std::string& target, const std::string& data, mode_t mode, st
     fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd >= 0) pendingTemp = temp.data();
   }
-  if (fd < 0) return FailErrno(why, errno);
+  if (fd < 0) {
+    // The folder takes no new file though the target may be writable: replacing it in place
+    // could leave it half written, so the save is refused with what the user can do.
+    if (errno == EACCES || errno == EPERM) return Fail(why, kFolderTakesNoNewFile);
+    return FailErrno(why, errno);
+  }
+  if (old != nullptr) KeepOwner(fd, *old);
   bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
@@ -251,7 +269,7 @@ bool WriteFileSafely(const std::string& path, const std::string& data, std::stri
   if (!exists && errno != ENOENT) return FailErrno(why, errno);
   if (exists && !S_ISREG(info.st_mode)) return Fail(why, "not a regular file");
   if (exists && !MayWrite(target, why)) return false;
-  return Replace(target, data, exists ? info.st_mode & 07777 : NewFileMode(), why);
+  return Replace(target, data, exists ? &info : nullptr, why);
 }
 
 void RemovePendingWrite() {

@@ -6,8 +6,10 @@
 // Only regular files are read or replaced. A read never waits: a pipe without a writer is
 // refused at once, as is /dev/zero. A write goes to a temporary file beside the target, is
 // synced to the disk and renamed over it, so a reader sees the old file or the whole new one;
-// the temporary file is never left behind, and the target keeps its permissions. Other hard
-// links to the target keep the old content.
+// the temporary file is never left behind, and the target keeps its permissions, and its owner
+// and group where the system lets the writer keep them (root's save of a user's file leaves it
+// the user's). Other hard links to the target keep the old content. A folder that takes no new
+// file refuses the write, even of a target the caller may write (kFolderTakesNoNewFile).
 //
 // A symbolic link is followed to the file it names, but only where the kernel's
 // fs.protected_symlinks would follow it: the link is the writer's own or its folder owner's, or
@@ -49,6 +51,11 @@ class FileReadBuf : public std::streambuf {
   int error = 0;
   char buffer[1 << 16];
 };
+
+// The reason WriteFileSafely gives when the target's folder takes no new file.
+constexpr char kFolderTakesNoNewFile[] =
+    "the folder allows no new file, and a save writes one beside the old file before it takes "
+    "the old one's place; make the folder writable, or save to another folder";
 
 // Replaces the file at `path` with `data` as described above; on failure `path` is untouched.
 // The target must be one the caller may write, as open(path, O_WRONLY) would decide.

@@ -215,6 +215,61 @@ TEST_F(SafeFile, TargetsTheUserMayNotWriteAreRefused) {
   }
 }
 
+// A user's file saved by root stays the user's: the new file is given the old one's owner and
+// group before it takes its place, and its mode after, so a set-group bit survives too.
+TEST_F(SafeFile, ReplacedFilesKeepTheirOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const struct {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+  } cases[] = {
+      {"another user's file", kNobody, kNobody, 0644},
+      {"own file of another group", 0, kNobody, 0640},
+      {"another user's file with the set-group bit", kNobody, kNobody, 02664},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("game.kqv", "old");
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    std::string why;
+    ASSERT_TRUE(WriteFileSafely(path, "new", &why)) << why;
+    const struct stat st = Lstat(path);
+    EXPECT_EQ(st.st_uid, c.owner);
+    EXPECT_EQ(st.st_gid, c.group);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"game.kqv"});
+  }
+  // A new file is the writer's.
+  ASSERT_TRUE(WriteFileSafely(Path("new.kqv"), "new"));
+  EXPECT_EQ(Lstat(Path("new.kqv")).st_uid, 0u);
+}
+
+// A file the user may write, in a folder where the user may make no file: the save is refused
+// with what to do, and the file keeps every byte, for writing it in place could leave it half
+// written.
+TEST_F(SafeFile, AFolderThatTakesNoNewFileRefusesTheSave) {
+  const std::string path = Write("game.kqv", "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  }
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  AsOrdinaryUser([&] {
+    std::string why;
+    EXPECT_FALSE(WriteFileSafely(path, "new", &why));
+    EXPECT_EQ(why, kFolderTakesNoNewFile);
+    EXPECT_FALSE(WriteFileSafely(Path("other.kqv"), "new", &why));
+    EXPECT_EQ(why, kFolderTakesNoNewFile);
+  });
+  ASSERT_EQ(::chmod(dir.c_str(), 0700), 0);
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"game.kqv"});
+}
+
 TEST_F(SafeFile, ReadsOnlyRegularFilesAndNeverWaits) {
   const std::string fifo = Path("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
