@@ -65,6 +65,14 @@ class SgBan {
     const Koma* koma = KomaAt(from);
     return koma != nullptr && IsBoardSquare(to) && CanPromote(koma, from, to);
   }
+  // Whether a move of a piece like this between these squares enters, stays in or leaves its
+  // opponent's three rows, and the piece is one that can still promote. Records ask it of moves
+  // the history made, without a board in the position before them.
+  static bool MayPromote(KomaKind kind, bool promoted, Side owner, SquareIndex from,
+                         SquareIndex to) {
+    if (promoted || kind == OU || kind == KI) return false;
+    return InZone(from, owner) || InZone(to, owner);
+  }
   // Checks the move of the piece on `from` to `to` for the side to move; changes nothing.
   // Most pairs start on a square without a piece of the mover, so that test is made here.
   MoveCheck CheckMove(SquareIndex from, SquareIndex to) const {
@@ -106,11 +114,8 @@ class SgBan {
  private:
   using KomaList = std::list<Koma*>;
 
-  // Whether a move of this piece between these squares enters, stays in or leaves its
-  // opponent's three rows, and the piece is one that can still promote.
   static bool CanPromote(const Koma* koma, SquareIndex from, SquareIndex to) {
-    if (koma->IsPromoted() || koma->Kind() == OU || koma->Kind() == KI) return false;
-    return InZone(from, koma->Owner()) || InZone(to, koma->Owner());
+    return MayPromote(koma->Kind(), koma->IsPromoted(), koma->Owner(), from, to);
   }
   static bool InZone(SquareIndex s, Side side) { return RelativeRank(side, s) < 3; }
   // Whether every square strictly between two board squares is empty (a path that is no file,
