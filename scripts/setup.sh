@@ -1,26 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that REzo needs; quiet when all are there.
-# Usage: setup.sh run    what building and running the board needs (scripts/run.sh)
-#        setup.sh test   that and the test tools (scripts/test.sh)
-# Recommended packages are left out: nothing either set needs comes only as a recommendation.
+# Installs the Debian packages that REzo needs; quiet when all are there. apt's and dpkg's
+# output goes to build/logs/setup.log; the terminal gets one line per step.
+# Usage: setup.sh run      what building and running the board needs (scripts/run.sh)
+#        setup.sh package  what building the Debian package needs (scripts/package.sh)
+#        setup.sh test     all of these and the test tools (scripts/test.sh)
+# Recommended packages are left out: nothing any set needs comes only as a recommendation.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/steps.sh
 
-# The compiler and build tools, Qt, the icon renderer the build uses, and the board's fonts.
-packages=(
-  cmake g++ make qt6-base-dev librsvg2-bin
-  fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk
-)
+# The compiler and build tools, Qt, and the icon renderer the build uses.
+build=(cmake g++ make qt6-base-dev librsvg2-bin)
+# The board's fonts; the package depends on them instead.
+fonts=(fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk)
+# cpack's Debian generator reads the programs' libraries with these.
+deb=(dpkg-dev file)
 case ${1:-} in
-  run) ;;
+  run) packages=("${build[@]}" "${fonts[@]}") ;;
+  package) packages=("${build[@]}" "${deb[@]}") ;;
   test)
-    # Fuzzing, formatting, GoogleTest and Google Benchmark, the X server and tools the
-    # end-to-end test drives the board with, a headless Wayland compositor and Qt's Wayland
-    # plugin for the window's Wayland test, and the package's tools and checks (groff for its
-    # manual pages).
-    packages+=(
+    # git lists the sources for the format check; fuzzing, formatting, GoogleTest and Google
+    # Benchmark, the X server and tools the end-to-end test drives the board with, a headless
+    # Wayland compositor and Qt's Wayland plugin for the window's Wayland test, and the
+    # package's checks (groff for its manual pages).
+    packages=(
+      "${build[@]}" "${fonts[@]}" "${deb[@]}" git
       clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
       xvfb xauth xdotool imagemagick weston qt6-wayland
-      dpkg-dev file lintian appstream desktop-file-utils shared-mime-info groff-base
+      lintian appstream desktop-file-utils shared-mime-info groff-base
     )
     # Node.js and npm run the record cross-check; a machine that already has both, from
     # whatever source, keeps them (Debian's npm package conflicts with other builds of Node.js).
@@ -29,7 +36,7 @@ case ${1:-} in
     fi
     ;;
   *)
-    echo "usage: setup.sh run|test" >&2
+    echo "usage: setup.sh run|package|test" >&2
     exit 2
     ;;
 esac
@@ -38,19 +45,14 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-install=(apt-get install -y -qq --no-install-recommends)
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "setup: these packages are missing: ${missing[*]}" >&2
-    echo "setup: sudo is not installed; run this as root, then try again:" >&2
-    echo "  apt-get update && ${install[*]} ${missing[*]}" >&2
-    exit 1
-  fi
-  sudo=(sudo)
-fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}" "${missing[@]}" </dev/null
+install=(apt-get install -y --no-install-recommends)
+as_root_ready "apt-get update && ${install[*]} ${missing[*]}"
+log=$logs/setup.log
+rm -f "$log"
+echo "setup: ${#missing[@]} packages to install: ${missing[*]}"
+step "$log" "setup: reading the package lists (log: $log)" as_root apt-get update
+step "$log" "setup: installing them and what they need" \
+  as_root env DEBIAN_FRONTEND=noninteractive "${install[@]}" "${missing[@]}"
+grep -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$log" | sed 's/^/setup: /' || true

@@ -1,6 +1,7 @@
 // The program: one main window, run until it closes. A record named on the command line is
 // opened at start.
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -8,10 +9,31 @@
 #include "ui/sg_args.h"
 #include "ui/sg_main.h"
 
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Without a display Qt prints a hint to reinstall the program and aborts. Say what is missing
+// instead. A platform named in QT_QPA_PLATFORM (offscreen, minimal, ...) may need no display,
+// so it is Qt's to judge.
+bool HasDisplay() {
+  return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string file;
   const int status = ParseCommandLine(argc, argv, std::cout, std::cerr, &file);
   if (status >= 0) return status;
+  if (!HasDisplay()) {
+    std::cerr << "rezo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the board "
+                 "needs a desktop session\n";
+    return 1;
+  }
   try {
     Application->Initialize(argc, argv);
     Application->CreateForm(&SgMainForm);

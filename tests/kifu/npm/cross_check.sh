@@ -2,14 +2,23 @@
 # Installs the pinned record libraries (package-lock.json) into the build tree, writes random
 # games that stay within standard shogi in every export format, and has the libraries read them.
 # Usage: cross_check.sh SOURCE_DIR GAMES_TOOL WORK_DIR
+# REZO_SKIP_NPM=1, for a machine that cannot reach the npm registry, skips it (exit status 77,
+# which CTest reports as skipped).
 set -euo pipefail
 src=$1
 games_tool=$2
 work=$3
+if [[ ${REZO_SKIP_NPM:-} == 1 ]]; then
+  echo "cross_check: SKIPPED because REZO_SKIP_NPM=1 is set: no other program reads" \
+    "rezo-kifu's exports" >&2
+  exit 77
+fi
 mkdir -p "$work"
 
 # Installed once per build tree, and again only when the pinned versions change. One try with
 # a short timeout: an unreachable registry fails in seconds, not after npm's minutes of retries.
+# A failure is one line: what was to be installed, from where, and npm's own error (its code,
+# such as ECONNREFUSED or SELF_SIGNED_CERT_IN_CHAIN, and its first message).
 if [[ ! -d $work/node_modules ]] || ! cmp -s "$src/package-lock.json" "$work/installed-lock.json"
 then
   rm -f "$work/installed-lock.json"
@@ -21,8 +30,13 @@ then
       console.log(Object.keys(p).filter(k => k).map(k =>
         k.replace(/^.*node_modules\//, "") + "@" + p[k].version).join(", "))' \
       "$src/package-lock.json")
-    echo "cross_check: cannot install $pinned from $(npm config get registry)" \
-      "(offline? npm's log: $work/npm.log)" >&2
+    said=$(sed -n -E 's/^npm (ERR!|error) //p' "$work/npm.log")
+    code=$(sed -n 's/^code //p' <<<"$said" | head -n1)
+    reason=$(grep -v -E '^(code|errno|syscall) |^ *$' <<<"$said" | head -n1 || true)
+    reason=${code:+$code: }$reason
+    [[ -n $reason ]] || reason=$(tail -n1 "$work/npm.log")
+    echo "cross_check: cannot install $pinned from $(npm config get registry): npm says" \
+      "$reason (npm's log: $work/npm.log)" >&2
     exit 1
   fi
   cp "$src/package-lock.json" "$work/installed-lock.json"
