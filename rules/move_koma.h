@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "koma.h"
@@ -8,7 +7,7 @@
 
 // One move of the history. A drop has From() == kInHand, no promotion and no capture.
 // The record points at its pieces without owning them. The pointers come first so that the
-// record takes no padding beyond its fields.
+// record takes no padding beyond its fields. Records live in their board's MovePool.
 class MoveKoma {
  public:
   // Build it before the capture unpromotes the captured piece: its flag is taken from it here.
@@ -19,12 +18,6 @@ class MoveKoma {
         to(to),
         promote(promote ? 1 : 0),
         capturedPromoted(captured != nullptr && captured->IsPromoted() ? 1 : 0) {}
-
-  // Records come from a pool of their own: a long game makes and frees them by the hundred
-  // thousand, and the general allocator then scatters them and slows down as games are loaded
-  // one after another.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* record) noexcept;
 
   SquareIndex From() const { return from; }
   SquareIndex To() const { return to; }

@@ -15,6 +15,7 @@ void SgBan::Swap(SgBan* other) {
   }
   squares.swap(other->squares);
   history.swap(other->history);
+  pool.Swap(&other->pool);
 }
 
 void SgBan::Clear() {
@@ -23,7 +24,7 @@ void SgBan::Clear() {
     for (Koma* koma : *list) delete koma;
     list->clear();
   }
-  for (MoveKoma* move : history) delete move;
+  for (MoveKoma* move : history) pool.Free(move);
   history.clear();
 }
 

@@ -8,6 +8,7 @@
 #include "koma.h"
 #include "kyokumen.h"
 #include "move_koma.h"
+#include "move_pool.h"
 #include "square.h"
 
 // One side's hand (持ち駒, mochigoma: the captured pieces it may drop), in the order in which it
@@ -18,7 +19,8 @@ class MochiKoma : public std::list<Koma*> {};
 void SortMochiKoma(MochiKoma* hand);
 
 // The whole game (Ban, 盤, is the board): the board, both hands, the move counter and the history.
-// It owns all 40 pieces (created by Init, deleted by Clear) and every move record in the history.
+// It owns all 40 pieces (created by Init, deleted by Clear) and every move record in the history,
+// which come from its own MovePool: two boards share no storage and may live on two threads.
 // Moves, captures, drops and undo only move pointers between its lists, so a Koma pointer stays
 // valid from Init to Clear. Squares outside 0..80 are refused or answered as empty.
 class SgBan {
@@ -135,5 +137,6 @@ class SgBan {
   KomaList banKoma[2];
   std::vector<Koma*> squares;
   MochiKoma mochiKoma[2];
+  MovePool pool;
   std::list<MoveKoma*> history;
 };

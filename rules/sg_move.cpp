@@ -15,6 +15,12 @@ void MoveNode(Koma* koma, std::list<Koma*>* from, std::list<Koma*>* to) {
   if (it != from->end()) to->splice(to->end(), *from, it);
 }
 
+// Gives a record back to its pool unless released.
+struct PoolReturn {
+  MovePool* pool;
+  void operator()(MoveKoma* record) const { pool->Free(record); }
+};
+
 }  // namespace
 
 MoveCheck SgBan::CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const {
@@ -63,7 +69,8 @@ bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
 // The record stays owned here until the list holds it: when the list's node cannot be
 // allocated, nothing leaks and the position is still untouched.
 void SgBan::AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured) {
-  std::unique_ptr<MoveKoma> rec(new MoveKoma(from, to, koma, promote, captured));
+  std::unique_ptr<MoveKoma, PoolReturn> rec(pool.Make(from, to, koma, promote, captured),
+                                            PoolReturn{&pool});
   history.push_back(rec.get());
   rec.release();
 }
@@ -108,7 +115,7 @@ bool SgBan::Undo() {
   UndoCapture(rec->Captured(), rec->CapturedPromoted(), rec->To(), &mochiKoma[mover],
               &banKoma[other]);
   squares[rec->To().Code()] = rec->Captured();
-  delete rec;
+  pool.Free(rec);
   --moveCount;
   return true;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, checks the layout of the sources, builds and runs every test: one-minute runs of each
 # fuzz target (side by side, while the sanitizer build compiles), the sanitizer build's tests,
-# then the normal build's tests (warnings are errors in all of them) with a check of the Debian
+# the ThreadSanitizer build's tests of everything without Qt, then the normal build's tests (warnings are errors in all of them) with a check of the Debian
 # package made from the normal build. It also leaves pictures of the board in build/tests/ui/ and
 # the package in build/. One line per stage; each stage's output is kept in build/logs/, and a
 # failed stage shows the end of its log and stops.
@@ -83,6 +83,14 @@ log=$logs/test-asan-ctest.log
 step "$log" "test: running the sanitizer build's tests" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 summary "$log"
+
+# ThreadSanitizer over the tests that need no Qt (rules, records, formats, the record tool, two
+# boards on two threads). Qt's own threads are not instrumented, so the window is left out. GCC's
+# runtime is a shared library, which lets the tests that replace operator new link.
+CXX=g++ cmake -S . -B build-tsan -DREZO_WERROR=ON -DREZO_TSAN=ON -DREZO_GUI=OFF -DREZO_BENCH=OFF \
+  -DREZO_TESTS=ON >/dev/null
+cmake --build build-tsan -j"$jobs"
+ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E '^kifu_npm_'
 
 # Tests and benchmarks on, whatever scripts/run.sh left in the cache. The programs' folder is a
 # home install's: the package must put them in /usr/games all the same.

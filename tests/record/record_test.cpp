@@ -388,10 +388,10 @@ class LineEnds : public std::streambuf {
 
 // Reading 2^31 line ends takes seconds in the normal build and most of a minute under the
 // sanitizers, which add nothing to a question of the counter's width.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
 #elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer);
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool kSanitized = false;
 #endif
