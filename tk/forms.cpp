@@ -436,6 +436,14 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
                 [&] { return ShowBox(text, caption, flags, QMessageBox::NoIcon); });
 }
 
+void TApplication::Beep() {
+  if (beepHook) {
+    beepHook();
+  } else if (QCoreApplication::instance()) {
+    QApplication::beep();
+  }
+}
+
 // The box is titled with the program's name, as the desktop knows it.
 void TApplication::ShowException(const Exception& e) {
   const std::string title = std::filesystem::path(app->name).stem().string();

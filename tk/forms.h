@@ -116,16 +116,22 @@ class TApplication {
   // any other with what it says.
   void HandleException();
 
+  // A short sound from the desktop's bell, where it has one.
+  void Beep();
+
   // Test seam: when set, MessageBox asks this instead of showing a box.
   using MessageBoxHook =
       std::function<int(const std::string& text, const std::string& caption, int flags)>;
   void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = std::move(hook); }
+  // Test seam: when set, Beep calls this instead of ringing.
+  void SetBeepHook(std::function<void()> hook) { beepHook = std::move(hook); }
 
  private:
   void AddForm(std::unique_ptr<TForm> form);
 
   std::vector<std::unique_ptr<TForm>> forms;
   MessageBoxHook messageBoxHook;
+  std::function<void()> beepHook;
   struct QtApp;
   std::unique_ptr<QtApp> app;
 };
