@@ -78,6 +78,18 @@ int TControl::Top() const { return widget ? widget->y() : 0; }
 int TControl::Width() const { return widget ? widget->width() : 0; }
 int TControl::Height() const { return widget ? widget->height() : 0; }
 
+bool TControl::Visible() const { return widget && !widget->isHidden(); }
+
+void TControl::SetVisible(bool on) {
+  if (widget) widget->setVisible(on);
+}
+
+bool TControl::Enabled() const { return widget && widget->isEnabled(); }
+
+void TControl::SetEnabled(bool on) {
+  if (widget) widget->setEnabled(on);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   if (widget) widget->setGeometry(left, top, width, height);
 }

@@ -73,6 +73,10 @@ class TControl : public TObject {
   int Width() const;
   int Height() const;
   virtual void SetBounds(int left, int top, int width, int height);
+  bool Visible() const;
+  void SetVisible(bool on);
+  bool Enabled() const;
+  void SetEnabled(bool on);
   TAlign Align() const { return align; }
   void SetAlign(TAlign a) { align = a; }
   QWidget* Widget() const;

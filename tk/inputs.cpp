@@ -78,10 +78,6 @@ void TSpinEdit::SetSuffix(const std::string& suffix) {
   if (Widget()) As<QSpinBox>(this)->setSuffix(Q(suffix));
 }
 
-void TSpinEdit::SetEnabled(bool on) {
-  if (Widget()) Widget()->setEnabled(on);
-}
-
 // TComboBox
 
 TComboBox::TComboBox(TWinParent* parent) : TControl(Shown(new QComboBox(parent->ClientWidget()))) {
@@ -99,10 +95,6 @@ int TComboBox::ItemIndex() const { return Widget() ? As<QComboBox>(this)->curren
 
 void TComboBox::SetItemIndex(int index) {
   if (Widget()) As<QComboBox>(this)->setCurrentIndex(index);
-}
-
-void TComboBox::SetEnabled(bool on) {
-  if (Widget()) Widget()->setEnabled(on);
 }
 
 // TCheckBox

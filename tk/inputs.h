@@ -36,7 +36,6 @@ class TSpinEdit : public TControl {
   void SetValue(int value);
   void SetRange(int minimum, int maximum);
   void SetSuffix(const std::string& suffix);
-  void SetEnabled(bool on);
   TNotifyEvent OnChange;
 };
 
@@ -48,7 +47,6 @@ class TComboBox : public TControl {
   void AddItem(const std::string& text);
   int ItemIndex() const;
   void SetItemIndex(int index);
-  void SetEnabled(bool on);
   TNotifyEvent OnChange;  // the user chose an item
 };
 

@@ -22,7 +22,7 @@ TModalForm::TModalForm() : TWinParent(new Dialog(ModalParent())) {
   layout->addWidget(client);
   if (OwnTitleBars()) {
     dialog->setWindowFlags(dialog->windowFlags() | Qt::FramelessWindowHint);
-    auto* bar = new TitleBar(dialog);
+    bar = new TitleBar(dialog);
     bar->SetButtons(false, true);
   }
   FontChanged();
@@ -38,7 +38,7 @@ void TModalForm::SetCaption(const std::string& text) {
   if (!Widget()) return;
   const QString title = QString::fromUtf8(text.c_str());
   dialog->setWindowTitle(title);
-  if (auto* bar = dialog->findChild<TitleBar*>()) bar->SetTitle(title);
+  if (bar) bar->SetTitle(title);
 }
 
 void TModalForm::SetClientSize(int width, int height) {

@@ -15,6 +15,8 @@
 #include "font.h"
 #include "inputs.h"
 
+class TitleBar;
+
 class TModalForm : public TWinParent {
  public:
   TModalForm();
@@ -46,6 +48,7 @@ class TModalForm : public TWinParent {
   class Dialog;
   Dialog* dialog;
   QWidget* client;
+  TitleBar* bar = nullptr;  // ours, on Wayland
   TFont font;
   std::vector<std::unique_ptr<TObject>> components;
 };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "rules/square.h"
@@ -56,6 +57,8 @@ struct ClockFace {
 class SgClock {
  public:
   explicit SgClock(TimeSource now);
+  // Reads time from `source` from now on; only while stopped between matches.
+  void UseSource(TimeSource source) { now = std::move(source); }
 
   // Both sides get their controls and their whole main time; stopped, Sente on move, no moves.
   void Reset(const TimeControl& sente, const TimeControl& gote);

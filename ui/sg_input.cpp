@@ -25,6 +25,7 @@ void TSgMainForm::BanMouseDown(TObject*, TMouseButton button, TShiftState, int x
 // What a left click on the square does; a square off the board is ignored but for the status.
 void TSgMainForm::ClickBan(int file, int rank) {
   ShowStatusText(StatusBar1, "");
+  if (!MayMove()) return;
   if (sgFlags.BanSelected() == 1) {
     MoveSelected(file, rank);
   } else if (sgFlags.DaiSelected() != 0) {
@@ -47,7 +48,7 @@ void TSgMainForm::Dai1MouseDown(TObject*, TMouseButton, TShiftState, int x, int 
 
 // A click on a position of the side's stand picks the piece there up, on the mover's stand.
 bool TSgMainForm::ClickDai(Side side, int index) {
-  if (sgBan.Turn() != side || !sgBan.HasMochiIndex(index)) return false;
+  if (sgBan.Turn() != side || !MayMove() || !sgBan.HasMochiIndex(index)) return false;
   sgFlags.SetDaiCursor(side, index);
   sgFlags.SelectDaiIndex(index);
   Redraw();
@@ -90,13 +91,19 @@ bool TSgMainForm::MoveSelected(int x, int y) {
     case MoveCheck::NoPromotion:
       sgBan.Move(from, to, false);
       break;
-    case MoveCheck::PromotionOptional:
-      sgBan.Move(from, to, AskPromotion(from));
+    case MoveCheck::PromotionOptional: {
+      const bool promote = AskPromotion(from);
+      // The clocks ran while the question was open: a flag may have fallen.
+      sgFlags.ClearBanSelected();
+      if (!MayMove()) return false;
+      sgBan.Move(from, to, promote);
       break;
+    }
     case MoveCheck::PromotionForced:
       sgBan.Move(from, to, true);
       break;
   }
+  Moved();
   sgFlags.ClearBanSelected();
   Redraw();
   return true;
@@ -107,6 +114,7 @@ bool TSgMainForm::DropSelected(int x, int y) {
   if (sgFlags.DaiSelected() != 1) return false;
   const SquareIndex to = MakeSquare(x, y);
   if (sgBan.Drop(sgFlags.DaiIndex(), to)) {
+    Moved();
     sgFlags.ClearDaiSelected();
     Redraw();
     return true;

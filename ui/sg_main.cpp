@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tk/busy.h"
+#include "ui/sg_clock_panel.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_file.h"
 #include "ui/sg_flags.h"
@@ -36,6 +37,7 @@ TSgMainForm::TSgMainForm() {
 TSgMainForm::~TSgMainForm() = default;
 
 void TSgMainForm::NewGame() {
+  LeaveMatch();
   sgFlags.ClearBanSelected();
   sgBan.Clear();
   sgBan.Init();
@@ -43,7 +45,7 @@ void TSgMainForm::NewGame() {
 }
 
 void TSgMainForm::UndoMove() {
-  sgBan.Undo();
+  if (sgBan.Undo()) TakenBack();
   sgFlags.ClearBanSelected();
   Redraw();
 }
@@ -51,7 +53,8 @@ void TSgMainForm::UndoMove() {
 void TSgMainForm::Redraw() {
   DrawBoxes();
   ShowTurn();
-  ShowStatusText(StatusBar1, TurnStatusText(sgBan));
+  ShowClocks();
+  ShowStatusText(StatusBar1, BoardStatusText().c_str());
 }
 
 void TSgMainForm::DrawBoxes() {
@@ -128,7 +131,11 @@ void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
     canClose = false;
     return;
   }
-  if (!HasUnsavedMoves()) return;
+  // A match in progress asks as unsaved moves do; its clocks stand still while it asks, and
+  // a record saved then ends 中断.
+  if (!HasUnsavedMoves() && !match.InProgress()) return;
+  const bool running = match.State() == MatchState::Playing;
+  match.Pause();
   switch (
       Application->MessageBox(kSaveQuestion, kSaveQuestionTitle, MB_YESNOCANCEL | MB_DEFBUTTON1)) {
     case IDYES:
@@ -139,6 +146,8 @@ void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
     default:
       canClose = false;
   }
+  if (!canClose && running) match.Resume();
+  ShowClocks();
 }
 
 void TSgMainForm::MarkSaved() {
@@ -169,6 +178,7 @@ void TSgMainForm::OpenFile(const std::string& path) {
     ShowStatusText(StatusBar1, kLoadFailed);
     return;
   }
+  LeaveMatch();
   sgFlags.ClearBanSelected();
   MarkSaved();
   SetCaption(path);

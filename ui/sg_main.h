@@ -1,13 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "rules/sg_ban.h"
 #include "tk/controls.h"
 #include "tk/dialogs.h"
 #include "tk/forms.h"
 #include "tk/menus.h"
+#include "tk/timer.h"
 #include "ui/sg_kifu.h"
+#include "ui/sg_match.h"
+
+class SgClockPanel;
 
 // The turn label's designed font height; a long move number makes it smaller.
 constexpr int kTurnFontHeight = -16;
@@ -51,6 +57,11 @@ class TSgMainForm : public TForm {
   TLabel* ModeLabel = nullptr;         // "対局モード", the mode the board is in
   TBevel* Bevel2 = nullptr;            // the frame round TurnLabel
   TLabel* TurnLabel = nullptr;         // the move count (手数)
+  // Added after the designed components: the match's pause and resume, after the designed items
+  // of the Game menu.
+  TMenuItem* N2 = nullptr;   // the Game menu's separator
+  TMenuItem* KP1 = nullptr;  // Game > Pause (中断)
+  TMenuItem* KC1 = nullptr;  // Game > Resume (再開)
 
   // Event handlers, connected by LoadDesign.
   void ExitX1Click(TObject* sender);
@@ -71,9 +82,22 @@ class TSgMainForm : public TForm {
   void Dai1KeyDown(TObject* sender, int& key, TShiftState shift);
   void BoxEnter(TObject* sender, bool byKey);
   void BoxExit(TObject* sender, bool byKey);
+  void KR2Click(TObject* sender);
+  void KG1Click(TObject* sender);
+  void K2Click(TObject* sender);
+  void KP1Click(TObject* sender);
+  void KC1Click(TObject* sender);
 
   // The game, read-only for those who only look at it.
   const SgBan& Game() const { return sgBan; }
+  // The match, and the clocks in the panel once a match has been started (else null).
+  const SgMatch& Match() const { return match; }
+  const SgClockPanel* ClockPanel() const { return clockPanel.get(); }
+  // What the clocks' timer runs: ends the game when the flag has fallen, else shows the clocks
+  // and sets the timer for their next change. Tests call it in place of waiting for the timer.
+  void ClockTick();
+  // Test seam: the clocks of the next match read time from `now`.
+  void UseTimeSource(TimeSource now) { match.UseTimeSource(std::move(now)); }
 
   // Opens `path` as File > Open would, once the board has first been drawn (so the status text
   // it leaves is not painted over).
@@ -109,6 +133,22 @@ class TSgMainForm : public TForm {
   // The board and the stands alone, the labels and the status text left as they are.
   void DrawBoxes();
   void ShowTurn();
+  // The status text of a redraw: whose turn it is, or how the match ended.
+  std::string BoardStatusText() const;
+
+  // Match play (sg_main_match.cpp).
+  void StartMatch(const MatchSettings& settings);
+  void LeaveMatch();
+  // Whether the side on move may move now; if not, the status bar says why. A fallen flag
+  // ends the game here, at the moment of the move.
+  bool MayMove();
+  // Books a move just made on the board to the match.
+  void Moved();
+  void TakenBack();
+  void Resign();
+  // Shows both clocks and sets the timer for the next change of the running one.
+  void ShowClocks();
+  void ShowGameOver();
 
   // Keyboard play (sg_keys.cpp).
   bool ShowsCursor(const TPaintBox* box) const;
@@ -122,6 +162,10 @@ class TSgMainForm : public TForm {
   std::string savedRecord;  // the record of the game as last started, opened or saved
   bool loading = false;     // a record is being read on another thread
   std::string startFile;
+  SgMatch match;
+  std::unique_ptr<SgClockPanel> clockPanel;
+  TTimer* clockTimer = nullptr;
+  int beeped = 0;  // the byoyomi second last rung for, on this move
 };
 
 extern TSgMainForm* SgMainForm;

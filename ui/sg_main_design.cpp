@@ -2,6 +2,7 @@
 // caption, the menus, the dialogs and the event connections. Positions are client pixels;
 // those of the controls on Panel1 are relative to the panel.
 
+#include <QCoreApplication>
 #include <memory>
 #include <string>
 #include <utility>
@@ -113,6 +114,7 @@ void TSgMainForm::LoadDesign() {
   K1 = AddItem(PopupMenu1->Items(), "一手戻す");
   K1->OnClick = [this](TObject* s) { K1Click(s); };
   K2 = AddItem(PopupMenu1->Items(), "投了");
+  K2->OnClick = [this](TObject* s) { K2Click(s); };
   K3 = AddItem(PopupMenu1->Items(), "キャンセル");
   K3->OnClick = [this](TObject* s) { K3Click(s); };
 
@@ -148,10 +150,18 @@ void TSgMainForm::LoadDesign() {
   ExitX1->OnClick = [this](TObject* s) { ExitX1Click(s); };
   KR1 = AddItem(MainMenu1->Items(), "実行(&R)");
   KR2 = AddItem(KR1, "対局(&R)");
+  KR2->OnClick = [this](TObject* s) { KR2Click(s); };
   KB1 = AddItem(KR1, "一手戻す(&B)");
   KB1->SetShortCut(scUndo);
   KB1->OnClick = [this](TObject* s) { KB1Click(s); };
   KG1 = AddItem(KR1, "投了(&G)");
+  KG1->OnClick = [this](TObject* s) { KG1Click(s); };
+  // Added to the design: the match's pause and resume.
+  N2 = AddItem(KR1, "-");
+  KP1 = AddItem(KR1, QCoreApplication::translate("TSgMainForm", "中断(&P)").toStdString().c_str());
+  KP1->OnClick = [this](TObject* s) { KP1Click(s); };
+  KC1 = AddItem(KR1, QCoreApplication::translate("TSgMainForm", "再開(&C)").toStdString().c_str());
+  KC1->OnClick = [this](TObject* s) { KC1Click(s); };
   HelpH1 = AddItem(MainMenu1->Items(), "ヘルプ(&H)");
   KA1 = AddItem(HelpH1, "バージョン情報(&A)");
   KA1->OnClick = [this](TObject* s) { KA1Click(s); };

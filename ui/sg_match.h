@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/sg_clock.h"
@@ -38,6 +39,8 @@ class SgMatch {
       TimeSource now = SteadyNow,
       std::function<std::time_t()> wallClock = [] { return std::time(nullptr); });
 
+  // The clocks read `now` from the next match on (a test's fake source).
+  void UseTimeSource(TimeSource now) { clock.UseSource(std::move(now)); }
   // A match from a position with `moves` moves made and `side` on move; that side's clock runs.
   void Start(const MatchSettings& settings, int moves, Side side);
   // Leaves match play (New, Open).

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QImage>
@@ -84,6 +85,17 @@ void WhenModal(const char* className, std::function<void(QWidget*)> act) {
     }
   });
   timer->start(10);
+}
+
+void AnswerMatchDialog(std::function<void(QWidget*)> fill, bool start) {
+  WhenModal("QDialog", [fill, start](QWidget* dialog) {
+    if (fill) fill(dialog);
+    QTest::keyClick(dialog, start ? Qt::Key_Return : Qt::Key_Escape);
+    if (dialog->isVisible()) {
+      ADD_FAILURE() << "the match dialog stayed open";
+      static_cast<QDialog*>(dialog)->reject();
+    }
+  });
 }
 
 void AppTest::SetUpTestSuite() { StartApplication(); }

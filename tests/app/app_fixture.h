@@ -14,7 +14,7 @@
 #include "rules/sg_ban.h"
 #include "ui/sg_main.h"
 
-class QWidget;
+#include <QWidget>
 
 // One message box as the program asked for it.
 struct AskedBox {
@@ -40,6 +40,17 @@ void StartApplication();
 
 // Runs `act` on the first modal widget of class T that becomes active within a few seconds.
 void WhenModal(const char* className, std::function<void(QWidget*)> act);
+
+// Answers the next match dialog (実行 > 対局): `fill` may change its fields, found by their
+// names, then Return starts the match; with `start` false Escape cancels it instead.
+void AnswerMatchDialog(std::function<void(QWidget* dialog)> fill = nullptr, bool start = true);
+// The match dialog's field `name` (a QLineEdit, QSpinBox, QComboBox, QCheckBox, QRadioButton).
+template <class T>
+T* MatchField(QWidget* dialog, const char* name) {
+  T* field = dialog->findChild<T*>(name);
+  EXPECT_NE(field, nullptr) << name;
+  return field;
+}
 
 // A fresh main window on screen, with the selection cleared and every message box answered
 // by `answer` (and recorded).

@@ -1,4 +1,5 @@
-// The menu commands: New, Open, Save, Exit, Undo, Cancel, About and the items that do nothing.
+// The menu commands: New, Open, Save, Exit, Undo, Cancel, About, and 対局 and 投了 outside a
+// match.
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -143,12 +144,16 @@ TEST_F(CommandTest, AboutShowsTheVersionAndChangesNothing) {
   EXPECT_EQ(Status(), "marker");
 }
 
-TEST_F(CommandTest, ItemsWithoutHandlersDoNothing) {
+// Outside a match there is nothing to resign; a match dialog cancelled starts none.
+TEST_F(CommandTest, ResignOutsideAMatchAndACancelledMatchDoNothing) {
   PlayTwoMoves();
   ClickSquare(1, 7);
   ShowStatusText(form->StatusBar1, "marker");
+  AnswerMatchDialog(nullptr, false);
   ChooseMenu(kRun, "対局(&R)");
   ChooseMenu(kRun, "投了(&G)");
+  EXPECT_EQ(form->Match().State(), MatchState::Off);
+  EXPECT_EQ(form->ClockPanel(), nullptr);
   EXPECT_EQ(Game().MoveCount(), 2);
   EXPECT_EQ(sgFlags.BanSelected(), 1);
   EXPECT_EQ(Status(), "marker");

@@ -43,6 +43,16 @@ QAction* ExitAction() {
   return nullptr;
 }
 
+QAction* RunAction(const char* name) {
+  for (QAction* top : SgMainForm->Window()->menuBar()->actions()) {
+    if (top->text() != QString("実行(&R)") || top->menu() == nullptr) continue;
+    for (QAction* item : top->menu()->actions()) {
+      if (item->text() == QString(name)) return item;
+    }
+  }
+  return nullptr;
+}
+
 // The main form as the program makes it; every box is recorded and answered No.
 class ExitTest : public ::testing::Test {
  protected:
@@ -92,6 +102,32 @@ TEST_F(ExitTest, UnsavedExitAnsweredNoEndsTheLoop) {
   }));
   EXPECT_EQ(moves, 1);
   EXPECT_EQ(asked, std::vector<std::string>{"棋譜を保存しますか？"});
+}
+
+// A match in progress asks as unsaved moves do, even before its first move; its clocks stand
+// still while the question is open.
+TEST_F(ExitTest, ExitDuringAMatchAsks) {
+  QAction* exit = ExitAction();
+  QAction* match = RunAction("対局(&R)");
+  ASSERT_NE(exit, nullptr);
+  ASSERT_NE(match, nullptr);
+  std::vector<MatchState> whileAsked;
+  Application->SetMessageBoxHook([&](const std::string& text, const std::string&, int) {
+    asked.push_back(text);
+    whileAsked.push_back(SgMainForm->Match().State());
+    return whileAsked.size() == 1 ? IDCANCEL : IDNO;
+  });
+  MatchState afterCancel = MatchState::Off;
+  EXPECT_TRUE(RunUntilClosed([&] {
+    AnswerMatchDialog();
+    match->trigger();
+    exit->trigger();  // cancelled: the match goes on
+    afterCancel = SgMainForm->Match().State();
+    exit->trigger();
+  }));
+  EXPECT_EQ(asked, (std::vector<std::string>{"棋譜を保存しますか？", "棋譜を保存しますか？"}));
+  EXPECT_EQ(whileAsked, (std::vector<MatchState>{MatchState::Paused, MatchState::Paused}));
+  EXPECT_EQ(afterCancel, MatchState::Playing);
 }
 
 }  // namespace

@@ -1,0 +1,307 @@
+// Match play in the real window: the dialog, the clocks in the panel, moves switching them,
+// pause, resignation, a fallen flag and taking a move back after the end. The clocks read a fake
+// time source that each test moves by hand.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "app_fixture.h"
+#include "ui/sg_clock_panel.h"
+#include "ui/sg_flags.h"
+#include "ui/sg_match_settings.h"
+
+namespace {
+
+constexpr char kRun[] = "実行(&R)";
+constexpr char kMatch[] = "対局(&R)";
+constexpr char kResign[] = "投了(&G)";
+constexpr char kPause[] = "中断(&P)";
+constexpr char kResume[] = "再開(&C)";
+constexpr char kUndo[] = "一手戻す(&B)";
+constexpr char kOver[] = "終局後は指せません";
+constexpr char kPaused[] = "対局を中断しています";
+
+// The kinds the dialog's lists offer, in their order.
+enum Kind { kNone, kByoyomi, kIncrement };
+
+class MatchTest : public AppTest {
+ protected:
+  void SetUp() override {
+    ForgetMatchSettings();
+    AppTest::SetUp();
+    form->UseTimeSource([this] { return at; });
+    Application->SetBeepHook([this] { ++beeps; });
+  }
+  void TearDown() override {
+    Application->SetBeepHook(nullptr);
+    AppTest::TearDown();
+  }
+
+  // Starts a match in which both sides have `minutes` and `kind` with `extra` seconds.
+  void StartMatch(int minutes, Kind kind, int extra, bool newGame = false) {
+    AnswerMatchDialog([=](QWidget* dialog) {
+      MatchField<QComboBox>(dialog, "SenteKind")->setCurrentIndex(kind);
+      MatchField<QSpinBox>(dialog, "SenteMinutes")->setValue(minutes);
+      MatchField<QSpinBox>(dialog, "SenteSeconds")->setValue(0);
+      MatchField<QSpinBox>(dialog, "SenteExtra")->setValue(extra);
+      MatchField<QRadioButton>(dialog, newGame ? "NewGame" : "FromShown")->setChecked(true);
+    });
+    ChooseMenu(kRun, kMatch);
+    ASSERT_EQ(form->Match().State(), MatchState::Playing);
+  }
+  // What the panel shows for `side`: mark, name, main time and byoyomi, with bars between.
+  std::string Clock(Side side) const {
+    const SgClockPanel::Texts& t = form->ClockPanel()->Of(side);
+    return t.mark->Caption() + "|" + t.name->Caption() + "|" + t.main->Caption() + "|" +
+           t.extra->Caption();
+  }
+  // A real repaint of the board, once what was drawn last has been shown.
+  void Repaint() {
+    QTest::qWait(20);
+    form->Ban->Widget()->repaint();
+  }
+
+  Millis at = 7000000;
+  int beeps = 0;
+};
+
+TEST_F(MatchTest, ReturnStartsWithTheDefaultsAndThenTheLastSettings) {
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  AnswerMatchDialog([](QWidget* dialog) {
+    EXPECT_EQ(MatchField<QLineEdit>(dialog, "SenteName")->text(), QString("先手"));
+    EXPECT_EQ(MatchField<QLineEdit>(dialog, "GoteName")->text(), QString("後手"));
+    EXPECT_EQ(MatchField<QComboBox>(dialog, "Preset")->currentText(), QString("10分＋秒読み30秒"));
+    EXPECT_EQ(MatchField<QComboBox>(dialog, "SenteKind")->currentIndex(), kByoyomi);
+    EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteMinutes")->value(), 10);
+    EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteSeconds")->value(), 0);
+    EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteExtra")->value(), 30);
+    EXPECT_FALSE(MatchField<QCheckBox>(dialog, "EachSide")->isChecked());
+    EXPECT_TRUE(MatchField<QRadioButton>(dialog, "FromShown")->isChecked());
+  });
+  ChooseMenu(kRun, kMatch);
+  EXPECT_EQ(form->Match().State(), MatchState::Playing);
+  EXPECT_EQ(form->ModeLabel->Caption(), "対局モード");
+  EXPECT_EQ(Game().MoveCount(), 2) << "from the position shown";
+  EXPECT_EQ(Clock(Sente), "▶|先手|10:00|秒読み 30秒");
+  EXPECT_EQ(Clock(Gote), "|後手|10:00|秒読み 30秒");
+
+  // Names typed, the increment preset chosen with the keyboard, a new game.
+  AnswerMatchDialog([](QWidget* dialog) {
+    MatchField<QLineEdit>(dialog, "SenteName")->setText("羽生");
+    MatchField<QLineEdit>(dialog, "GoteName")->setText("藤井");
+    QComboBox* preset = MatchField<QComboBox>(dialog, "Preset");
+    preset->setCurrentIndex(0);
+    QTest::keyClick(preset, Qt::Key_Down);
+    EXPECT_EQ(MatchField<QComboBox>(dialog, "SenteKind")->currentIndex(), kIncrement);
+    MatchField<QRadioButton>(dialog, "NewGame")->setChecked(true);
+  });
+  ChooseMenu(kRun, kMatch);
+  EXPECT_EQ(Game().MoveCount(), 0);
+  EXPECT_EQ(Clock(Sente), "▶|羽生|3:00|加算 2秒");
+  EXPECT_EQ(Clock(Gote), "|藤井|3:00|加算 2秒");
+
+  AnswerMatchDialog(
+      [](QWidget* dialog) {
+        EXPECT_EQ(MatchField<QLineEdit>(dialog, "SenteName")->text(), QString("羽生"));
+        EXPECT_EQ(MatchField<QComboBox>(dialog, "SenteKind")->currentIndex(), kIncrement);
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteMinutes")->value(), 3);
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteExtra")->value(), 2);
+        EXPECT_TRUE(MatchField<QRadioButton>(dialog, "NewGame")->isChecked());
+      },
+      false);
+  ChooseMenu(kRun, kMatch);
+  EXPECT_EQ(Clock(Sente), "▶|羽生|3:00|加算 2秒") << "cancelled: the match goes on";
+}
+
+TEST_F(MatchTest, EachSideItsOwnControl) {
+  AnswerMatchDialog([](QWidget* dialog) {
+    MatchField<QCheckBox>(dialog, "EachSide")->setChecked(true);
+    MatchField<QComboBox>(dialog, "GoteKind")->setCurrentIndex(kByoyomi);
+    MatchField<QSpinBox>(dialog, "GoteMinutes")->setValue(0);
+    MatchField<QSpinBox>(dialog, "GoteExtra")->setValue(30);
+  });
+  ChooseMenu(kRun, kMatch);
+  EXPECT_EQ(Clock(Sente), "▶|先手|10:00|秒読み 30秒");
+  EXPECT_EQ(Clock(Gote), "|後手|0:00|秒読み 30秒");
+}
+
+TEST_F(MatchTest, AMoveStopsTheMoversClockAndStartsTheOther) {
+  StartMatch(1, kByoyomi, 10);
+  at += 3500;
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(Clock(Sente), "|先手|0:57|秒読み 10秒");
+  EXPECT_EQ(Clock(Gote), "▶|後手|1:00|秒読み 10秒");
+  at += 62000;  // into Gote's byoyomi
+  form->ClockTick();
+  EXPECT_EQ(Clock(Gote), "▶|後手|0:00|秒読み 8秒");
+  Play(2, 2, 2, 3);
+  EXPECT_EQ(Clock(Gote), "|後手|0:00|秒読み 10秒") << "byoyomi renewed";
+  EXPECT_EQ(form->Match().MoveTimes(), (std::vector<Millis>{3500, 62000}));
+  EXPECT_EQ(Game().MoveCount(), 2);
+}
+
+TEST_F(MatchTest, PauseStopsBothClocksAndRefusesMoves) {
+  StartMatch(1, kByoyomi, 10);
+  at += 1000;
+  ChooseMenu(kRun, kPause);
+  EXPECT_EQ(Status(), kPaused);
+  at += 600000;
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(Game().MoveCount(), 0);
+  EXPECT_EQ(Status(), kPaused);
+  EXPECT_EQ(Clock(Sente), "▶|先手|0:59|秒読み 10秒") << "no time passed while paused";
+  ChooseMenu(kRun, kResume);
+  EXPECT_EQ(Status(), "先手番です");
+  at += 500;
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(form->Match().MoveTimes(), (std::vector<Millis>{1500}));
+}
+
+TEST_F(MatchTest, ResignationEndsTheGame) {
+  struct Row {
+    const char* name;
+    bool fromContextMenu;
+  };
+  for (const Row& row : {Row{"menu", false}, Row{"context menu", true}}) {
+    StartMatch(10, kByoyomi, 30, true);
+    Play(6, 6, 6, 5);
+    Play(2, 2, 2, 3);
+    at += 4000;
+    if (row.fromContextMenu) {
+      ChooseContext(SquarePoint(4, 4), "投了");
+    } else {
+      ChooseMenu(kRun, kResign);
+    }
+    EXPECT_EQ(form->Match().End(), MatchEnd::Resigned) << row.name;
+    EXPECT_EQ(Status(), "まで2手で後手の勝ち") << row.name;
+    EXPECT_EQ(Clock(Sente), "|先手|9:56|秒読み 30秒") << row.name;
+    at += 60000;
+    Repaint();
+    EXPECT_EQ(Clock(Sente), "|先手|9:56|秒読み 30秒") << row.name << ": the clocks stopped";
+    EXPECT_EQ(Status(), "まで2手で後手の勝ち") << row.name;
+    Play(5, 6, 5, 5);
+    EXPECT_EQ(Game().MoveCount(), 2) << row.name;
+    EXPECT_EQ(Status(), kOver) << row.name;
+    ChooseMenu("ファイル(&F)", "新規(&N)");
+    EXPECT_EQ(form->Match().State(), MatchState::Off) << row.name;
+    Play(5, 6, 5, 5);
+    EXPECT_EQ(Game().MoveCount(), 1) << row.name << ": New plays as ever";
+  }
+}
+
+TEST_F(MatchTest, TakingBackAMoveAfterTheResignationReopensTheGame) {
+  StartMatch(10, kByoyomi, 30);
+  Play(6, 6, 6, 5);
+  at += 2000;
+  Play(2, 2, 2, 3);
+  ChooseMenu(kRun, kResign);
+  ASSERT_EQ(form->Match().State(), MatchState::Over);
+  at += 30000;
+  ChooseMenu(kRun, kUndo);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(form->Match().State(), MatchState::Playing);
+  EXPECT_EQ(form->Match().End(), MatchEnd::None);
+  EXPECT_EQ(Status(), "後手番です");
+  EXPECT_EQ(Clock(Gote), "▶|後手|9:58|秒読み 30秒") << "as it stood at the move taken back";
+  at += 1000;
+  Play(2, 2, 2, 3);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_EQ(form->Match().MoveTimes(), (std::vector<Millis>{0, 3000}));
+}
+
+// The flag falls between events, seen by the clock's timer, or at the moment of a move.
+TEST_F(MatchTest, TimeRunningOutEndsTheGame) {
+  struct Row {
+    const char* name;
+    bool byClick;
+  };
+  for (const Row& row : {Row{"timer", false}, Row{"click", true}}) {
+    StartMatch(1, kByoyomi, 10, true);
+    Play(6, 6, 6, 5);
+    at += 70000;
+    if (row.byClick) {
+      ClickSquare(2, 2);
+    } else {
+      for (int i = 0; i < 300 && form->Match().State() == MatchState::Playing; ++i) {
+        QTest::qWait(10);
+      }
+    }
+    EXPECT_EQ(Status(), "まで1手で後手の切れ負け") << row.name;
+    ClickSquare(2, 3);
+    EXPECT_EQ(Status(), kOver) << row.name;
+    EXPECT_EQ(Game().MoveCount(), 1) << row.name;
+    EXPECT_EQ(form->Match().End(), MatchEnd::TimeUp) << row.name;
+    EXPECT_EQ(Clock(Gote), "|後手|0:00|秒読み 0秒") << row.name;
+    Repaint();
+    EXPECT_EQ(Status(), "まで1手で後手の切れ負け") << row.name;
+  }
+}
+
+TEST_F(MatchTest, AFlagThatFallsDuringThePromotionQuestionLeavesTheMoveUnmade) {
+  StartMatch(0, kByoyomi, 10);
+  Play(6, 6, 6, 5);
+  Play(8, 2, 8, 3);
+  Application->SetMessageBoxHook([this](const std::string&, const std::string&, int) {
+    at += 10000;
+    return IDYES;
+  });
+  Play(7, 7, 2, 2);  // the bishop may promote
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_EQ(form->Match().End(), MatchEnd::TimeUp);
+  EXPECT_EQ(Status(), "まで2手で先手の切れ負け");
+}
+
+TEST_F(MatchTest, ByoyomiRingsItsLastFiveSeconds) {
+  StartMatch(0, kByoyomi, 10);
+  for (int left = 10; left > 0; --left) {
+    form->ClockTick();
+    EXPECT_EQ(Clock(Sente), "▶|先手|0:00|秒読み " + std::to_string(left) + "秒");
+    at += 500;
+    form->ClockTick();  // twice in a second rings once
+    if (left > 1) at += 500;
+  }
+  EXPECT_EQ(beeps, 5);
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(beeps, 5) << "a move in time rings no more";
+}
+
+// A running clock repaints its own labels; the board and the stands are not drawn for it.
+TEST_F(MatchTest, TheClockRunsWithoutRedrawingTheBoard) {
+  form->UseTimeSource(SteadyNow);
+  StartMatch(10, kByoyomi, 30);
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  QApplication::processEvents();
+  for (TPaintBox* box : {form->Ban, form->Dai0, form->Dai1})
+    box->Widget()->installEventFilter(&count);
+  const std::string before = Clock(Sente);
+  QTest::qWait(2100);
+  EXPECT_NE(Clock(Sente), before);
+  EXPECT_EQ(count.paints, 0);
+}
+
+// New after a match leaves the panel as designed, to the pixel.
+TEST_F(MatchTest, NewAfterAMatchLeavesThePanelAsDesigned) {
+  const QImage designed = form->Panel1->Widget()->grab().toImage();
+  StartMatch(10, kByoyomi, 30);
+  EXPECT_NE(form->Panel1->Widget()->grab().toImage(), designed);
+  ChooseMenu("ファイル(&F)", "新規(&N)");
+  EXPECT_EQ(form->Panel1->Widget()->grab().toImage(), designed);
+}
+
+}  // namespace
