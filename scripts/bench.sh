@@ -46,7 +46,9 @@ run "bench_click at ratio 2" env QT_SCALE_FACTOR=2 build-bench/bench/bench_click
 
 # Each measure against its floor, from the medians above: Redraw against the plain-Qt scene, and
 # a click to its flushed frame against the bare window's (a select keeps the texts, a move
-# changes them).
+# changes them). Then match play: the CPU of a 10-minute clock, its 590 s of once-a-second
+# changes and its last 10 s in tenths scaled from their four-second runs, beside the window with
+# no match; and a move's frame in a match against one outside.
 echo "== ratios (median ÷ median)"
 awk '
   { name = $1; sub(/_median$/, "", name); sub(/\/manual_time$/, "", name)
@@ -64,6 +66,14 @@ awk '
       if (("BM_FrameMove@" r) in t && ("BM_FrameBare/1@" r) in t)
         printf "Click move ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameMove@" r] / t["BM_FrameBare/1@" r]
     }
+    c = "BM_ClockCpu/%d/iterations:1"
+    if (sprintf(c, 1) in t && sprintf(c, 2) in t && sprintf(c, 0) in t) {
+      cpu = (590 * t[sprintf(c, 1)] + 10 * t[sprintf(c, 2)]) / 4000
+      printf "10-minute clock: %.3f s CPU, %.4f %% of a core (no match: %.4f %%)\n", cpu,
+        100 * cpu / 600, 100 * t[sprintf(c, 0)] / 4000
+    }
+    if (("BM_MoveToClock/1") in t && ("BM_MoveToClock/0") in t)
+      printf "Move to its frame, in a match ÷ outside: %.2f\n", t["BM_MoveToClock/1"] / t["BM_MoveToClock/0"]
   }' "$medians"
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -93,6 +93,8 @@ class TSgMainForm : public TForm {
   // The match, and the clocks in the panel once a match has been started (else null).
   const SgMatch& Match() const { return match; }
   const SgClockPanel* ClockPanel() const { return clockPanel.get(); }
+  // Starts a match as 対局 does once its dialog has been answered with `settings`.
+  void StartMatch(const MatchSettings& settings);
   // What the clocks' timer runs: ends the game when the flag has fallen, else shows the clocks
   // and sets the timer for their next change. Tests call it in place of waiting for the timer.
   void ClockTick();
@@ -137,7 +139,6 @@ class TSgMainForm : public TForm {
   std::string BoardStatusText() const;
 
   // Match play (sg_main_match.cpp).
-  void StartMatch(const MatchSettings& settings);
   void LeaveMatch();
   // Whether the side on move may move now; if not, the status bar says why. A fallen flag
   // ends the game here, at the moment of the move.
