@@ -35,6 +35,7 @@
 
 #include "kifu/kqv.h"
 #include "tk/forms.h"
+#include "ui/sg_app.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_main.h"
 
@@ -46,10 +47,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kChildFlag[] = "REZO_BENCH_FIRST_PAINT";
 
-// The program's start-up, with a report after the board's first completed paint.
+// The program's start-up, catalogues included, with a report after the board's first completed
+// paint.
 int RunFirstPaintChild(int argc, char** argv) {
   try {
-    Application->Initialize(argc, argv);
+    StartBoard(argc, argv);
     Application->CreateForm(&SgMainForm);
     TNotifyEvent paint = SgMainForm->Ban->OnPaint;
     SgMainForm->Ban->OnPaint = [paint](TObject* sender) {
@@ -124,7 +126,7 @@ TSgMainForm* ClickForm() {
     static char name[] = "bench_app";
     static char* argv[] = {name, nullptr};
     qtApp = std::make_unique<QApplication>(argc, argv);
-    Application->Initialize(argc, argv);
+    StartBoard(argc, argv);
     form = std::make_unique<TSgMainForm>();
     form->Show();
     if (!QTest::qWaitForWindowExposed(form->Window())) std::abort();
@@ -301,6 +303,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   form.reset();
+  Application->SetCatalogues({});
   qtApp.reset();
   return 0;
 }

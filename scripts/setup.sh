@@ -9,10 +9,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/steps.sh
 
-# The compiler and build tools, Qt, and the icon renderer the build uses.
-build=(cmake g++ make qt6-base-dev librsvg2-bin)
-# The board's fonts; the package depends on them instead.
-fonts=(fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk)
+# The compiler and build tools, Qt and its catalogue tools (lrelease, lupdate), and the icon
+# renderer the build uses.
+build=(cmake g++ make qt6-base-dev qt6-l10n-tools librsvg2-bin)
+# The board's fonts and Qt's own Japanese for its dialogs; the package depends on them instead.
+fonts=(fonts-ipafont-mincho fonts-ipafont-gothic fonts-noto-cjk qt6-translations-l10n)
 # cpack's Debian generator reads the programs' libraries with these.
 deb=(dpkg-dev file)
 case ${1:-} in

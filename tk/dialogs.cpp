@@ -46,7 +46,7 @@ QString FilterExtension(const std::string& filter, int index) {
 void TFileDialog::UseToolkitDialogs(bool on) { useToolkitDialogs = on; }
 
 bool TFileDialog::Execute() {
-  // No title or directory of our own: the dialog's defaults apply.
+  // No title of our own: the dialog's default applies.
   RawNameDialog dialog(ModalParent());
   // Qt heeds this only when it comes before any other setting.
   dialog.setOption(QFileDialog::DontUseNativeDialog, useToolkitDialogs);
@@ -58,6 +58,8 @@ bool TFileDialog::Execute() {
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size())
     dialog.selectNameFilter(filters[filterIndex - 1]);
+  if (!initialDir.empty() && QFileInfo(QFile::decodeName(initialDir.c_str())).isDir())
+    dialog.setDirectory(QFile::decodeName(initialDir.c_str()));
   if (!fileName.empty()) dialog.selectFile(QString::fromStdString(fileName));
   if (!save) dialog.AddRawNameList();
   const int accepted = dialog.exec();

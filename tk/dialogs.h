@@ -25,6 +25,9 @@ class TFileDialog : public TObject {
   // else this; empty for none.
   std::string DefaultExt() const { return defaultExt; }
   void SetDefaultExt(const std::string& ext) { defaultExt = ext; }
+  // The folder the dialog opens in, when set and there; else the dialog's own choice.
+  std::string InitialDir() const { return initialDir; }
+  void SetInitialDir(const std::string& dir) { initialDir = dir; }
   int FilterIndex() const { return filterIndex; }
   void SetFilterIndex(int index) { filterIndex = index; }
   TFileEditStyle FileEditStyle() const { return editStyle; }
@@ -41,6 +44,7 @@ class TFileDialog : public TObject {
   std::string filter;
   std::string fileName;
   std::string defaultExt;
+  std::string initialDir;
   int filterIndex = 1;
   TFileEditStyle editStyle = fsEdit;
 };

@@ -15,8 +15,6 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLayout>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -84,6 +82,9 @@ class FormWindow : public QMainWindow {
     bar->SetButtons(flags & Qt::WindowMinimizeButtonHint, flags & Qt::WindowCloseButtonHint);
     bar->show();
   }
+  void SetOnLanguageChange(std::function<void()> callback) {
+    onLanguageChange = std::move(callback);
+  }
   void SetOnDrop(std::function<void(const std::string&)> callback) {
     onDrop = std::move(callback);
     setAcceptDrops(static_cast<bool>(onDrop));
@@ -103,6 +104,7 @@ class FormWindow : public QMainWindow {
         (windowState() & Qt::WindowMaximized)) {
       setWindowState(windowState() & ~Qt::WindowMaximized);
     }
+    if (event->type() == QEvent::LanguageChange) CallHandler(onLanguageChange);
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -134,6 +136,7 @@ class FormWindow : public QMainWindow {
   TitleBar* bar = nullptr;
   std::function<void()> onClose;
   std::function<bool()> closeQuery;
+  std::function<void()> onLanguageChange;
   std::function<void(const std::string&)> onDrop;
 };
 
@@ -233,6 +236,7 @@ TForm::TForm() : TWinParent(new FormWindow), window(static_cast<QMainWindow*>(Wi
     CallHandler(ask);
     return answered && canClose;
   });
+  AsFormWindow(window)->SetOnLanguageChange([this] { CallHandler(OnLanguageChange, this); });
 }
 
 // The window goes first and takes every widget with it; the component wrappers, deleted after
@@ -357,7 +361,7 @@ struct TApplication::QtApp {
   int argc = 0;
   char* argv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> owned;
-  std::unique_ptr<QTranslator> translator;
+  std::vector<std::unique_ptr<QTranslator>> translators;
 };
 
 TApplication::TApplication() : app(std::make_unique<QtApp>()) {}
@@ -383,16 +387,25 @@ void TApplication::Initialize(int& argc, char** argv) {
   }
   if (!QCoreApplication::instance()) {
     app->owned = std::make_unique<QApplication>(app->argc, app->argv);
-    // Standard buttons and the file dialogs speak the desktop's language.
-    auto translator = std::make_unique<QTranslator>();
-    if (translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-      QCoreApplication::installTranslator(translator.get());
-      app->translator = std::move(translator);
-    }
   }
   // Only the main form ends the loop (see Run).
   QApplication::setQuitOnLastWindowClosed(false);
+}
+
+bool TApplication::SetCatalogues(const std::vector<std::string>& paths) {
+  for (auto& translator : app->translators) QCoreApplication::removeTranslator(translator.get());
+  app->translators.clear();
+  bool all = true;
+  for (const std::string& path : paths) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QString::fromStdString(path))) {
+      all = false;
+      continue;
+    }
+    QCoreApplication::installTranslator(translator.get());
+    app->translators.push_back(std::move(translator));
+  }
+  return all;
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> form) { forms.push_back(std::move(form)); }
@@ -402,7 +415,7 @@ void TApplication::AddForm(std::unique_ptr<TForm> form) { forms.push_back(std::m
 void TApplication::Run() {
   auto shutDown = [this] {
     while (!forms.empty()) forms.pop_back();
-    app->translator.reset();
+    app->translators.clear();
     app->owned.reset();
   };
   AtScopeExit<decltype(shutDown)> guard{shutDown};

@@ -59,6 +59,9 @@ class TForm : public TWinParent {
   // need not be UTF-8). While it is set the window
   // accepts drags that carry exactly one local file, and no others.
   void SetOnDropFile(std::function<void(const std::string& path)> handler);
+  // Runs once the application's catalogues have changed (TApplication::SetCatalogues), so the
+  // form can show its texts in the new language.
+  TNotifyEvent OnLanguageChange;
 
   QWidget* ClientWidget() const override;
   QMainWindow* Window() const { return window; }
@@ -107,6 +110,11 @@ class TApplication {
   // Shows the main form and runs the message loop until it closes.
   void Run();
   TForm* MainForm() const { return forms.empty() ? nullptr : forms.front().get(); }
+  // Puts the translation catalogues at `paths` (.qm files; ":/" names a built-in one) in place of
+  // those in use: Qt's own dialogs and buttons look their texts up there, as Tr-style lookups
+  // do. Each form hears of it through OnLanguageChange once the events of the moment are
+  // handled. False when a catalogue would not load; the others are in use.
+  bool SetCatalogues(const std::vector<std::string>& paths);
 
   // A modal message box without an icon; answers IDOK, IDYES, IDNO or IDCANCEL. Escape and the
   // box's close button answer IDNO, or IDCANCEL where the box has a Cancel button.

@@ -47,11 +47,19 @@ void FillMenu(QMenu* menu, const TMenuItem* item, const Choose& choose) {
     if (IsSeparator(sub)) {
       menu->addSeparator();
     } else if (sub->Count() > 0) {
-      FillMenu(menu->addMenu(QString::fromStdString(sub->Caption())), sub, choose);
+      QMenu* submenu = menu->addMenu(QString());
+      sub->Bind(submenu->menuAction());
+      QObject::connect(submenu, &QMenu::aboutToShow, submenu,
+                       [sub] { CallHandler(sub->OnPopup, sub); });
+      FillMenu(submenu, sub, choose);
     } else {
-      QAction* action = menu->addAction(QString::fromStdString(sub->Caption()));
+      QAction* action = menu->addAction(QString());
+      sub->Bind(action);
       if (sub->ShortCut() != scNone) action->setShortcuts(KeysOf(sub->ShortCut()));
-      QObject::connect(action, &QAction::triggered, menu, [choose, sub] { choose(sub); });
+      QObject::connect(action, &QAction::triggered, menu, [choose, sub] {
+        sub->RestoreCheck();
+        choose(sub);
+      });
     }
   }
 }
@@ -61,6 +69,43 @@ void FillMenu(QMenu* menu, const TMenuItem* item, const Choose& choose) {
 TMenuItem::TMenuItem(const std::string& caption) : caption(caption) {}
 
 TMenuItem::~TMenuItem() = default;
+
+void TMenuItem::SetCaption(const std::string& text) {
+  caption = text;
+  if (action) action->setText(QString::fromStdString(text));
+}
+
+void TMenuItem::SetEnabled(bool on) {
+  enabled = on;
+  if (action) action->setEnabled(on);
+}
+
+void TMenuItem::SetVisible(bool on) {
+  visible = on;
+  if (action) action->setVisible(on);
+}
+
+void TMenuItem::SetChecked(bool on) {
+  checkable = true;
+  checked = on;
+  RestoreCheck();
+}
+
+void TMenuItem::Bind(QAction* shown) {
+  action = shown;
+  action->setText(QString::fromStdString(caption));
+  action->setEnabled(enabled);
+  action->setVisible(visible);
+  RestoreCheck();
+}
+
+// Qt toggles a checkable action before it reports the choice; the item's own state wins.
+bool TMenuItem::RestoreCheck() {
+  if (!action || !checkable) return checkable;
+  action->setCheckable(true);
+  action->setChecked(checked);
+  return true;
+}
 
 TMenuItem* TMenuItem::Add(std::unique_ptr<TMenuItem> item) {
   items.push_back(std::move(item));
@@ -84,10 +129,13 @@ QMenuBar* TMainMenu::CreateMenuBar(QWidget* parent) {
     if (IsSeparator(top)) {
       bar->addSeparator();
     } else if (top->Count() == 0) {
-      QAction* action = bar->addAction(QString::fromStdString(top->Caption()));
+      QAction* action = bar->addAction(QString());
+      top->Bind(action);
       QObject::connect(action, &QAction::triggered, bar, [top] { CallHandler(top->OnClick, top); });
     } else {
-      QMenu* menu = bar->addMenu(QString::fromStdString(top->Caption()));
+      QMenu* menu = bar->addMenu(QString());
+      top->Bind(menu->menuAction());
+      QObject::connect(menu, &QMenu::aboutToShow, menu, [top] { CallHandler(top->OnPopup, top); });
       FillMenu(menu, top, choose);
     }
   }

@@ -4,11 +4,15 @@
 // "&"; the caption "-" makes a separator. An item with no OnClick does nothing when chosen.
 // An item of the menu bar may have a shortcut, one of the desktop's standard keys for the
 // command (Ctrl+N for New on most desktops), shown beside its caption; it works while the
-// form is active.
+// form is active. An item's caption, state and check mark may change while its menu is built:
+// the menu shows the change at once. The items of a menu are fixed once it is built; an item
+// not needed for now is hidden.
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QPointer>
 
 #include "controls.h"
 
@@ -29,6 +33,16 @@ class TMenuItem : public TObject {
   std::string Caption() const { return caption; }
   TShortCut ShortCut() const { return shortCut; }
   void SetShortCut(TShortCut key) { shortCut = key; }
+  void SetCaption(const std::string& text);
+  // A disabled item is shown greyed and cannot be chosen.
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool on);
+  bool Visible() const { return visible; }
+  void SetVisible(bool on);
+  // An item given a check state shows a check mark while it is checked; choosing it leaves the
+  // mark as OnClick sets it.
+  bool Checked() const { return checked; }
+  void SetChecked(bool on);
   // Appends a sub-item; the item owns it.
   TMenuItem* Add(std::unique_ptr<TMenuItem> item);
   int Count() const { return static_cast<int>(items.size()); }
@@ -36,10 +50,22 @@ class TMenuItem : public TObject {
   // Runs OnClick as choosing the item does.
   void Click();
   TNotifyEvent OnClick;
+  // Runs as the item's submenu opens, so it can bring its items up to date.
+  TNotifyEvent OnPopup;
+
+  // Shows the item through `action` from now on (menus.cpp, as it builds a menu).
+  void Bind(QAction* shown);
+  // Puts the check mark back where the item has it; true when the item has a check state.
+  bool RestoreCheck();
 
  private:
   std::string caption;
   TShortCut shortCut = scNone;
+  bool enabled = true;
+  bool visible = true;
+  bool checkable = false;
+  bool checked = false;
+  QPointer<QAction> action;
   std::vector<std::unique_ptr<TMenuItem>> items;
 };
 

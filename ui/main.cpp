@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tk/forms.h"
+#include "ui/sg_app.h"
 #include "ui/sg_args.h"
 #include "ui/sg_main.h"
 
@@ -35,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    Application->Initialize(argc, argv);
+    StartBoard(argc, argv);
     Application->CreateForm(&SgMainForm);
     if (!file.empty()) SgMainForm->OpenAtStart(file);
     Application->Run();

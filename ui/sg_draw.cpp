@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
 
 const char kNariMark[] = "成";
 
@@ -212,12 +213,11 @@ LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement) {
 }
 
 std::string TurnText(const SgBan& ban) {
-  const char* format = ban.Turn() == Sente ? "先手:%d手目" : "後手:%d手目";
-  char text[64];
-  std::snprintf(text, sizeof text, format, ban.MoveCount() + 1);
-  return text;
+  const char* format =
+      ban.Turn() == Sente ? TrMark("SgMain", "先手:%1手目") : TrMark("SgMain", "後手:%1手目");
+  return Arg(Tr("SgMain", format), ban.MoveCount() + 1);
 }
 
 const char* TurnStatusText(const SgBan& ban) {
-  return ban.Turn() == Sente ? "先手番です" : "後手番です";
+  return ban.Turn() == Sente ? TrMark("SgMain", "先手番です") : TrMark("SgMain", "後手番です");
 }

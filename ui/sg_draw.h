@@ -38,6 +38,7 @@ void DrawBanCursor(SquareIndex square);
 void DrawDaiCursor(Side side, int index);
 LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement);
 
-// The turn label ("先手:1手目") and the status text ("先手番です") for the position.
+// The turn label ("先手:1手目", in the language in use) and the status text ("先手番です", as
+// designed, for Tr under "SgMain") for the position.
 std::string TurnText(const SgBan& ban);
 const char* TurnStatusText(const SgBan& ban);

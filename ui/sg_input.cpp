@@ -1,15 +1,22 @@
 // Mouse input on the board and the two piece stands: two clicks make a move or a drop.
 
-#include <cstdio>
 #include <string>
 
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
 #include "ui/sg_main.h"
 
 namespace {
 
 bool OnBoard(int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8; }
+
+// The promotion question names the piece by the kanji rules/ gives it, looked up under "Koma";
+// these are the names of the pieces that promote, for the catalogue.
+[[maybe_unused]] constexpr const char* kPromotingNames[] = {
+    TrMark("Koma", "飛"), TrMark("Koma", "角"), TrMark("Koma", "銀"),
+    TrMark("Koma", "桂"), TrMark("Koma", "香"), TrMark("Koma", "歩"),
+};
 
 }  // namespace
 
@@ -24,7 +31,7 @@ void TSgMainForm::BanMouseDown(TObject*, TMouseButton button, TShiftState, int x
 
 // What a left click on the square does; a square off the board is ignored but for the status.
 void TSgMainForm::ClickBan(int file, int rank) {
-  ShowStatusText(StatusBar1, "");
+  ShowStatus("");
   if (!MayMove()) return;
   if (sgFlags.BanSelected() == 1) {
     MoveSelected(file, rank);
@@ -66,9 +73,9 @@ bool TSgMainForm::SelectBan(int x, int y) {
 }
 
 bool TSgMainForm::AskPromotion(SquareIndex from) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%sは成りますか？", sgBan.KomaAt(from)->Name());
-  return Application->MessageBox(text, "成/不成の選択", MB_YESNO | MB_DEFBUTTON1) == IDYES;
+  const std::string name = Tr("Koma", sgBan.KomaAt(from)->Name());
+  return Application->MessageBox(Arg(Tr("SgMain", "%1は成りますか？"), name),
+                                 Tr("SgMain", "成/不成の選択"), MB_YESNO | MB_DEFBUTTON1) == IDYES;
 }
 
 bool TSgMainForm::MoveSelected(int x, int y) {

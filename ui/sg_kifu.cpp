@@ -4,11 +4,12 @@
 
 #include "kifu/kqv.h"
 #include "ui/sg_file.h"
+#include "ui/sg_lang.h"
 
 namespace {
 
 struct FilterRow {
-  const char* label;
+  const char* label;              // as designed, shown through Tr
   std::vector<RecordKind> kinds;  // none: every file
 };
 
@@ -17,15 +18,15 @@ RecordKind Kind(Format format) { return {false, format}; }
 
 const std::vector<FilterRow>& OpenRows() {
   static const std::vector<FilterRow> rows = {
-      {"QV軽視", {Kqv()}},
-      {"KIF形式", {Kind(Format::Kif), Kind(Format::Kifu)}},
-      {"KI2形式", {Kind(Format::Ki2), Kind(Format::Ki2u)}},
-      {"CSA形式", {Kind(Format::Csa)}},
-      {"USI形式", {Kind(Format::Usi)}},
-      {"すべての棋譜",
+      {TrMark("SgKifu", "QV軽視"), {Kqv()}},
+      {TrMark("SgKifu", "KIF形式"), {Kind(Format::Kif), Kind(Format::Kifu)}},
+      {TrMark("SgKifu", "KI2形式"), {Kind(Format::Ki2), Kind(Format::Ki2u)}},
+      {TrMark("SgKifu", "CSA形式"), {Kind(Format::Csa)}},
+      {TrMark("SgKifu", "USI形式"), {Kind(Format::Usi)}},
+      {TrMark("SgKifu", "すべての棋譜"),
        {Kqv(), Kind(Format::Kif), Kind(Format::Kifu), Kind(Format::Ki2), Kind(Format::Ki2u),
         Kind(Format::Csa), Kind(Format::Usi)}},
-      {"すべてのファイル", {}},
+      {TrMark("SgKifu", "すべてのファイル"), {}},
   };
   return rows;
 }
@@ -33,11 +34,11 @@ const std::vector<FilterRow>& OpenRows() {
 // One kind per row: the row's kind is what Save writes under that filter.
 const std::vector<FilterRow>& SaveRows() {
   static const std::vector<FilterRow> rows = {
-      {"QV形式", {Kqv()}},
-      {"KIF形式 (Shift_JIS)", {Kind(Format::Kif)}},
-      {"KIFU形式 (UTF-8)", {Kind(Format::Kifu)}},
-      {"KI2形式 (Shift_JIS)", {Kind(Format::Ki2)}},
-      {"CSA形式", {Kind(Format::Csa)}},
+      {TrMark("SgKifu", "QV形式"), {Kqv()}},
+      {TrMark("SgKifu", "KIF形式 (Shift_JIS)"), {Kind(Format::Kif)}},
+      {TrMark("SgKifu", "KIFU形式 (UTF-8)"), {Kind(Format::Kifu)}},
+      {TrMark("SgKifu", "KI2形式 (Shift_JIS)"), {Kind(Format::Ki2)}},
+      {TrMark("SgKifu", "CSA形式"), {Kind(Format::Csa)}},
   };
   return rows;
 }
@@ -51,7 +52,7 @@ std::string Filter(const std::vector<FilterRow>& rows) {
   std::string filter;
   for (const FilterRow& row : rows) {
     if (!filter.empty()) filter += '|';
-    filter += std::string(row.label) + '|';
+    filter += Tr("SgKifu", row.label) + '|';
     if (row.kinds.empty()) filter += '*';
     for (std::size_t i = 0; i < row.kinds.size(); ++i)
       filter += (i > 0 ? ";" : "") + Pattern(row.kinds[i]);

@@ -14,7 +14,8 @@ struct RecordKind {
   Format format = Format::Kif;
 };
 
-// The filters of the Open and Save dialogs, written for TFileDialog::SetFilter.
+// The filters of the Open and Save dialogs in the language in use, written for
+// TFileDialog::SetFilter.
 std::string OpenFilter();
 std::string SaveFilter();
 

@@ -1,6 +1,5 @@
 #include "ui/sg_main.h"
 
-#include <cstdio>
 #include <new>
 #include <utility>
 
@@ -9,22 +8,33 @@
 #include "ui/sg_draw.h"
 #include "ui/sg_file.h"
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
 
 TSgMainForm* SgMainForm = nullptr;
 
 namespace {
 
-// REZO_VERSION is the project's version, given by the build.
-constexpr char kAboutText[] =
-    "REzo Version " REZO_VERSION " Copyright (C) 2026 the REzo developers";
-constexpr char kAboutTitle[] = "REzo for Windows";
-constexpr char kLoaded[] = "棋譜を読み込みました";
-constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";
-constexpr char kSaved[] = "棋譜を保存しました";
-constexpr char kSaveFailed[] = "棋譜を保存できませんでした";
-constexpr char kSaveQuestion[] = "棋譜を保存しますか？";
-constexpr char kSaveQuestionTitle[] = "終了の確認";
-constexpr char kPartialTitle[] = "棋譜の読み込み";
+constexpr const char* kLoaded = TrMark("SgMain", "棋譜を読み込みました");
+constexpr const char* kLoadFailed = TrMark("SgMain", "棋譜を読み込めませんでした");
+constexpr const char* kSaved = TrMark("SgMain", "棋譜を保存しました");
+constexpr const char* kSaveFailed = TrMark("SgMain", "棋譜を保存できませんでした");
+
+// Shows `text` on `label` at the font height `height`, or smaller where the text would
+// otherwise cross the right edge of `frame`.
+void FitCaption(TLabel* label, const TBevel* frame, int height, const std::string& text) {
+  constexpr int kSmallest = -8;
+  TFont* font = label->Font();
+  if (font->Height() != height) {
+    font->SetHeight(height);
+    label->FontChanged();
+  }
+  label->SetCaption(text);
+  const int right = frame->Left() + frame->Width();
+  while (label->Left() + label->Width() > right && font->Height() < kSmallest) {
+    font->SetHeight(font->Height() + 1);
+    label->FontChanged();
+  }
+}
 
 }  // namespace
 
@@ -54,7 +64,7 @@ void TSgMainForm::Redraw() {
   DrawBoxes();
   ShowTurn();
   ShowClocks();
-  ShowStatusText(StatusBar1, BoardStatusText().c_str());
+  ShowStatus([this] { return BoardStatusText(); });
 }
 
 void TSgMainForm::DrawBoxes() {
@@ -76,20 +86,32 @@ void TSgMainForm::DrawBoxes() {
   CopyDai(Dai1);
 }
 
-// The turn label stays inside its frame: a long move number gets a smaller font, not a cut.
-void TSgMainForm::ShowTurn() {
-  constexpr int kSmallest = -8;
-  TFont* font = TurnLabel->Font();
-  if (font->Height() != kTurnFontHeight) {
-    font->SetHeight(kTurnFontHeight);
-    TurnLabel->FontChanged();
-  }
-  TurnLabel->SetCaption(TurnText(sgBan));
-  const int right = Bevel2->Left() + Bevel2->Width();
-  while (TurnLabel->Left() + TurnLabel->Width() > right && font->Height() < kSmallest) {
-    font->SetHeight(font->Height() + 1);
-    TurnLabel->FontChanged();
-  }
+// The labels stay inside their frames: a long move number or a longer English text gets a
+// smaller font, not a cut.
+void TSgMainForm::ShowTurn() { FitCaption(TurnLabel, Bevel2, kTurnFontHeight, TurnText(sgBan)); }
+
+void TSgMainForm::ShowMode() {
+  FitCaption(ModeLabel, Bevel1, kModeFontHeight, Tr("SgMain", modeText));
+}
+
+void TSgMainForm::ShowStatus(const char* designed) {
+  ShowStatus([designed] { return Tr("SgMain", designed); });
+}
+
+void TSgMainForm::ShowStatus(std::function<std::string()> text) {
+  statusText = std::move(text);
+  ShowStatusText(StatusBar1, statusText().c_str());
+}
+
+// The window's texts in the language now in use; the board and the stands keep their kanji.
+void TSgMainForm::Retranslate() {
+  for (const auto& [item, designed] : menuTexts) item->SetCaption(Tr("SgMain", designed));
+  ShowMode();
+  ShowTurn();
+  ShowClocks();
+  ShowStatus(statusText);
+  OpenDialog1->SetFilter(OpenFilter());
+  SaveDialog1->SetFilter(SaveFilter());
 }
 
 // While a record is read on another thread the board is only copied from its last picture.
@@ -108,7 +130,7 @@ void TSgMainForm::BanPaint(TObject*) {
 void TSgMainForm::KN1Click(TObject*) {
   NewGame();
   Redraw();
-  ShowStatusText(StatusBar1, "");
+  ShowStatus("");
 }
 
 void TSgMainForm::KB1Click(TObject*) { UndoMove(); }
@@ -118,7 +140,12 @@ void TSgMainForm::K1Click(TObject*) { UndoMove(); }
 // Cancel leaves the picture alone: the highlight stays until the next redraw.
 void TSgMainForm::K3Click(TObject*) { sgFlags.ClearBanSelected(); }
 
-void TSgMainForm::KA1Click(TObject*) { Application->MessageBox(kAboutText, kAboutTitle, MB_OK); }
+// REZO_VERSION is the project's version, given by the build.
+void TSgMainForm::KA1Click(TObject*) {
+  Application->MessageBox(
+      Arg(Tr("SgMain", "REzo Version %1 Copyright (C) 2026 the REzo developers"), REZO_VERSION),
+      Tr("SgMain", "REzo for Windows"), MB_OK);
+}
 
 void TSgMainForm::ExitX1Click(TObject*) { Close(); }
 
@@ -136,8 +163,8 @@ void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
   if (!HasUnsavedMoves() && !match.InProgress()) return;
   const bool running = match.State() == MatchState::Playing;
   match.Pause();
-  switch (
-      Application->MessageBox(kSaveQuestion, kSaveQuestionTitle, MB_YESNOCANCEL | MB_DEFBUTTON1)) {
+  switch (Application->MessageBox(Tr("SgMain", "棋譜を保存しますか？"), Tr("SgMain", "終了の確認"),
+                                  MB_YESNOCANCEL | MB_DEFBUTTON1)) {
     case IDYES:
       canClose = SaveGame();
       break;
@@ -175,7 +202,7 @@ void TSgMainForm::OpenFile(const std::string& path) {
   Format format;
   const bool loaded = ImportFormatOf(path, &format) ? LoadKifu(path) : LoadRecord(path);
   if (!loaded) {
-    ShowStatusText(StatusBar1, kLoadFailed);
+    ShowStatus(kLoadFailed);
     return;
   }
   LeaveMatch();
@@ -183,7 +210,7 @@ void TSgMainForm::OpenFile(const std::string& path) {
   MarkSaved();
   SetCaption(path);
   Redraw();
-  ShowStatusText(StatusBar1, kLoaded);
+  ShowStatus(kLoaded);
 }
 
 // A long record takes seconds: it is read on another thread while the window stays painted.
@@ -234,10 +261,11 @@ bool TSgMainForm::LoadKifu(const std::string& path) {
 }
 
 bool TSgMainForm::AskPartialOpen(int stopped) {
-  char text[160];
-  std::snprintf(text, sizeof text, "%d手目はこの盤では指せません。%d手目までを開きますか？",
-                stopped, stopped - 1);
-  return Application->MessageBox(text, kPartialTitle, MB_YESNO | MB_DEFBUTTON1) == IDYES;
+  const std::string text =
+      Arg(Arg(Tr("SgMain", "%1手目はこの盤では指せません。%2手目までを開きますか？"), stopped),
+          stopped - 1);
+  return Application->MessageBox(text, Tr("SgMain", "棋譜の読み込み"), MB_YESNO | MB_DEFBUTTON1) ==
+         IDYES;
 }
 
 void TSgMainForm::KS1Click(TObject*) { SaveGame(); }
@@ -252,7 +280,7 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   std::string record;
   const bool made = kind.kqv ? RecordText(sgBan, &record) : KifuText(sgBan, kind.format, &record);
   if (!made || !WriteFileSafely(path, record)) {
-    ShowStatusText(StatusBar1, kSaveFailed);
+    ShowStatus(kSaveFailed);
     return false;
   }
   // A .kqv written is the record the Exit question compares with; another format's is not.
@@ -261,7 +289,7 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   } else {
     MarkSaved();
   }
-  ShowStatusText(StatusBar1, kSaved);
+  ShowStatus(kSaved);
   SetCaption(path);
   return true;
 }

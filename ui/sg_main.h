@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rules/sg_ban.h"
 #include "tk/controls.h"
@@ -15,8 +17,10 @@
 
 class SgClockPanel;
 
-// The turn label's designed font height; a long move number makes it smaller.
+// The designed font heights of the turn and mode labels; a longer text (a long move number, the
+// English) makes them smaller.
 constexpr int kTurnFontHeight = -16;
+constexpr int kModeFontHeight = -19;
 
 // The main window: the board between the two piece stands, the side panel, the status bar, the
 // main menu and the board's context menu. It owns the game for its whole life.
@@ -87,6 +91,8 @@ class TSgMainForm : public TForm {
   void K2Click(TObject* sender);
   void KP1Click(TObject* sender);
   void KC1Click(TObject* sender);
+  // Shows every text in the language in use; runs when the language changes.
+  void Retranslate();
 
   // The game, read-only for those who only look at it.
   const SgBan& Game() const { return sgBan; }
@@ -111,6 +117,13 @@ class TSgMainForm : public TForm {
   // Creates the components from the form's design and connects their events.
   void LoadDesign();
   void ConnectKeys(TPaintBox* box, TKeyEvent onKeyDown);
+  // Adds a menu item whose caption is `designed` (marked with TrMark under "SgMain") in the
+  // language in use, kept so by Retranslate.
+  TMenuItem* AddItem(TMenuItem* parent, const char* designed);
+  // Shows `designed` (marked under "SgMain") in the status bar in the language in use.
+  void ShowStatus(const char* designed);
+  // Shows what `text` makes in the status bar; it makes it again when the language changes.
+  void ShowStatus(std::function<std::string()> text);
 
   void NewGame();
   void UndoMove();
@@ -150,6 +163,7 @@ class TSgMainForm : public TForm {
   // Shows both clocks and sets the timer for the next change of the running one.
   void ShowClocks();
   void ShowGameOver();
+  void ShowMode();
 
   // Keyboard play (sg_keys.cpp).
   bool ShowsCursor(const TPaintBox* box) const;
@@ -167,6 +181,10 @@ class TSgMainForm : public TForm {
   std::unique_ptr<SgClockPanel> clockPanel;
   TTimer* clockTimer = nullptr;
   int beeped = 0;  // the byoyomi second last rung for, on this move
+  // The designed texts of the menus, of the mode label and of the status bar now.
+  std::vector<std::pair<TMenuItem*, const char*>> menuTexts;
+  const char* modeText = "";
+  std::function<std::string()> statusText = [] { return std::string(); };
 };
 
 extern TSgMainForm* SgMainForm;

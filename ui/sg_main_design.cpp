@@ -2,12 +2,12 @@
 // caption, the menus, the dialogs and the event connections. Positions are client pixels;
 // those of the controls on Panel1 are relative to the panel.
 
-#include <QCoreApplication>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "ui/sg_icon.h"
+#include "ui/sg_lang.h"
 #include "ui/sg_main.h"
 
 namespace {
@@ -23,10 +23,6 @@ void SetLabelFont(TLabel* label, int height) {
   label->FontChanged();
 }
 
-TMenuItem* AddItem(TMenuItem* parent, const char* caption) {
-  return parent->Add(std::make_unique<TMenuItem>(caption));
-}
-
 }  // namespace
 
 // The board and the stands take the focus and the keys.
@@ -35,6 +31,12 @@ void TSgMainForm::ConnectKeys(TPaintBox* box, TKeyEvent onKeyDown) {
   box->OnKeyDown = std::move(onKeyDown);
   box->OnEnter = [this](TObject* s, bool byKey) { BoxEnter(s, byKey); };
   box->OnExit = [this](TObject* s, bool byKey) { BoxExit(s, byKey); };
+}
+
+TMenuItem* TSgMainForm::AddItem(TMenuItem* parent, const char* designed) {
+  TMenuItem* item = parent->Add(std::make_unique<TMenuItem>(Tr("SgMain", designed)));
+  menuTexts.emplace_back(item, designed);
+  return item;
 }
 
 void TSgMainForm::LoadDesign() {
@@ -87,8 +89,9 @@ void TSgMainForm::LoadDesign() {
   // object ModeLabel: TLabel
   ModeLabel = Make<TLabel>(Panel1);
   ModeLabel->SetBounds(16, 50, 86, 19);
-  ModeLabel->SetCaption("対局モード");
-  SetLabelFont(ModeLabel, -19);
+  modeText = TrMark("SgMain", "対局モード");
+  SetLabelFont(ModeLabel, kModeFontHeight);
+  ShowMode();
 
   // object Bevel2: TBevel
   Bevel2 = Make<TBevel>(Panel1);
@@ -111,11 +114,11 @@ void TSgMainForm::LoadDesign() {
 
   // object PopupMenu1: TPopupMenu
   PopupMenu1 = Make<TPopupMenu>();
-  K1 = AddItem(PopupMenu1->Items(), "一手戻す");
+  K1 = AddItem(PopupMenu1->Items(), TrMark("SgMain", "一手戻す"));
   K1->OnClick = [this](TObject* s) { K1Click(s); };
-  K2 = AddItem(PopupMenu1->Items(), "投了");
+  K2 = AddItem(PopupMenu1->Items(), TrMark("SgMain", "投了"));
   K2->OnClick = [this](TObject* s) { K2Click(s); };
-  K3 = AddItem(PopupMenu1->Items(), "キャンセル");
+  K3 = AddItem(PopupMenu1->Items(), TrMark("SgMain", "キャンセル"));
   K3->OnClick = [this](TObject* s) { K3Click(s); };
 
   // object Ban: TPaintBox
@@ -134,39 +137,40 @@ void TSgMainForm::LoadDesign() {
 
   // object MainMenu1: TMainMenu
   MainMenu1 = Make<TMainMenu>();
-  FileF1 = AddItem(MainMenu1->Items(), "ファイル(&F)");
-  KN1 = AddItem(FileF1, "新規(&N)");
+  FileF1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "ファイル(&F)"));
+  KN1 = AddItem(FileF1, TrMark("SgMain", "新規(&N)"));
   KN1->SetShortCut(scNew);
   KN1->OnClick = [this](TObject* s) { KN1Click(s); };
-  K4 = AddItem(FileF1, "開く(&O)");
+  K4 = AddItem(FileF1, TrMark("SgMain", "開く(&O)"));
   K4->SetShortCut(scOpen);
   K4->OnClick = [this](TObject* s) { K4Click(s); };
-  KS1 = AddItem(FileF1, "保存(&S)");
+  KS1 = AddItem(FileF1, TrMark("SgMain", "保存(&S)"));
   KS1->SetShortCut(scSave);
   KS1->OnClick = [this](TObject* s) { KS1Click(s); };
   N1 = AddItem(FileF1, "-");
-  ExitX1 = AddItem(FileF1, "終了(&X)");
+  ExitX1 = AddItem(FileF1, TrMark("SgMain", "終了(&X)"));
   ExitX1->SetShortCut(scQuit);
   ExitX1->OnClick = [this](TObject* s) { ExitX1Click(s); };
-  KR1 = AddItem(MainMenu1->Items(), "実行(&R)");
-  KR2 = AddItem(KR1, "対局(&R)");
+  KR1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "実行(&R)"));
+  KR2 = AddItem(KR1, TrMark("SgMain", "対局(&R)"));
   KR2->OnClick = [this](TObject* s) { KR2Click(s); };
-  KB1 = AddItem(KR1, "一手戻す(&B)");
+  KB1 = AddItem(KR1, TrMark("SgMain", "一手戻す(&B)"));
   KB1->SetShortCut(scUndo);
   KB1->OnClick = [this](TObject* s) { KB1Click(s); };
-  KG1 = AddItem(KR1, "投了(&G)");
+  KG1 = AddItem(KR1, TrMark("SgMain", "投了(&G)"));
   KG1->OnClick = [this](TObject* s) { KG1Click(s); };
   // Added to the design: the match's pause and resume.
   N2 = AddItem(KR1, "-");
-  KP1 = AddItem(KR1, QCoreApplication::translate("TSgMainForm", "中断(&P)").toStdString().c_str());
+  KP1 = AddItem(KR1, TrMark("SgMain", "中断(&P)"));
   KP1->OnClick = [this](TObject* s) { KP1Click(s); };
-  KC1 = AddItem(KR1, QCoreApplication::translate("TSgMainForm", "再開(&C)").toStdString().c_str());
+  KC1 = AddItem(KR1, TrMark("SgMain", "再開(&C)"));
   KC1->OnClick = [this](TObject* s) { KC1Click(s); };
-  HelpH1 = AddItem(MainMenu1->Items(), "ヘルプ(&H)");
-  KA1 = AddItem(HelpH1, "バージョン情報(&A)");
+  HelpH1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "ヘルプ(&H)"));
+  KA1 = AddItem(HelpH1, TrMark("SgMain", "バージョン情報(&A)"));
   KA1->OnClick = [this](TObject* s) { KA1Click(s); };
   SetMenu(MainMenu1);
   SetOnDropFile([this](const std::string& path) { OpenFile(path); });
+  OnLanguageChange = [this](TObject*) { Retranslate(); };
 
   // object OpenDialog1: TOpenDialog
   OpenDialog1 = Make<TOpenDialog>();

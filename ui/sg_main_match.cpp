@@ -8,17 +8,15 @@
 #include "ui/sg_clock_panel.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
 #include "ui/sg_main.h"
 #include "ui/sg_match_dialog.h"
 #include "ui/sg_match_settings.h"
 
 namespace {
 
-std::string Tr(const char* text) {
-  return QCoreApplication::translate("TSgMainForm", text).toStdString();
-}
+std::string Tr(const char* text) { return Tr("TSgMainForm", text); }
 
-constexpr char kModeLabel[] = QT_TRANSLATE_NOOP("TSgMainForm", "対局モード");
 constexpr char kOver[] = QT_TRANSLATE_NOOP("TSgMainForm", "終局後は指せません");
 constexpr char kPaused[] = QT_TRANSLATE_NOOP("TSgMainForm", "対局を中断しています");
 
@@ -66,7 +64,7 @@ void TSgMainForm::StartMatch(const MatchSettings& settings) {
     clockTimer->OnTimer = [this](TObject*) { ClockTick(); };
   }
   match.Start(settings, sgBan.MoveCount(), sgBan.Turn());
-  ModeLabel->SetCaption(Tr(kModeLabel));
+  ShowMode();
   beeped = 0;
   Redraw();
 }
@@ -85,10 +83,10 @@ bool TSgMainForm::MayMove() {
   }
   switch (match.State()) {
     case MatchState::Over:
-      ShowStatusText(StatusBar1, Tr(kOver).c_str());
+      ShowStatus([] { return Tr(kOver); });
       return false;
     case MatchState::Paused:
-      ShowStatusText(StatusBar1, Tr(kPaused).c_str());
+      ShowStatus([] { return Tr(kPaused); });
       return false;
     default:
       return true;
@@ -126,14 +124,14 @@ void TSgMainForm::KP1Click(TObject*) {
   if (match.State() != MatchState::Playing) return;
   match.Pause();
   ShowClocks();
-  ShowStatusText(StatusBar1, Tr(kPaused).c_str());
+  ShowStatus([] { return Tr(kPaused); });
 }
 
 void TSgMainForm::KC1Click(TObject*) {
   if (match.State() != MatchState::Paused) return;
   match.Resume();
   ShowClocks();
-  ShowStatusText(StatusBar1, TurnStatusText(sgBan));
+  ShowStatus(TurnStatusText(sgBan));
 }
 
 void TSgMainForm::ClockTick() {
@@ -175,6 +173,6 @@ std::string TSgMainForm::BoardStatusText() const {
     case MatchState::Paused:
       return Tr(kPaused);
     default:
-      return TurnStatusText(sgBan);
+      return ::Tr("SgMain", TurnStatusText(sgBan));
   }
 }

@@ -17,6 +17,7 @@
 #include <iterator>
 
 #include "tk/dialogs.h"
+#include "ui/sg_app.h"
 #include "ui/sg_flags.h"
 
 QPoint SquarePoint(int file, int rank) { return {276 - 32 * file + 16, 56 + 32 * rank + 16}; }
@@ -34,7 +35,10 @@ std::unique_ptr<QApplication> qtApp;
 
 class QtAppEnvironment : public ::testing::Environment {
  public:
-  void TearDown() override { qtApp.reset(); }
+  void TearDown() override {
+    Application->SetCatalogues({});
+    qtApp.reset();
+  }
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =
@@ -65,7 +69,7 @@ bool Drop(QWidget* window, const QList<QUrl>& urls) {
 void StartApplication() {
   if (qtApp) return;
   qtApp = std::make_unique<QApplication>(argc, argv);
-  Application->Initialize(argc, argv);
+  StartBoard(argc, argv);
   TFileDialog::UseToolkitDialogs(true);
 }
 

@@ -1,0 +1,205 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Koma</name>
+    <message>
+        <source>飛</source>
+        <translation>rook</translation>
+    </message>
+    <message>
+        <source>角</source>
+        <translation>bishop</translation>
+    </message>
+    <message>
+        <source>銀</source>
+        <translation>silver</translation>
+    </message>
+    <message>
+        <source>桂</source>
+        <translation>knight</translation>
+    </message>
+    <message>
+        <source>香</source>
+        <translation>lance</translation>
+    </message>
+    <message>
+        <source>歩</source>
+        <translation>pawn</translation>
+    </message>
+</context>
+<context>
+    <name>SgKifu</name>
+    <message>
+        <source>QV軽視</source>
+        <translation>QV records</translation>
+    </message>
+    <message>
+        <source>KIF形式</source>
+        <translation>KIF records</translation>
+    </message>
+    <message>
+        <source>KI2形式</source>
+        <translation>KI2 records</translation>
+    </message>
+    <message>
+        <source>CSA形式</source>
+        <translation>CSA records</translation>
+    </message>
+    <message>
+        <source>USI形式</source>
+        <translation>USI records</translation>
+    </message>
+    <message>
+        <source>すべての棋譜</source>
+        <translation>All game records</translation>
+    </message>
+    <message>
+        <source>すべてのファイル</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>QV形式</source>
+        <translation>QV record</translation>
+    </message>
+    <message>
+        <source>KIF形式 (Shift_JIS)</source>
+        <translation>KIF record (Shift_JIS)</translation>
+    </message>
+    <message>
+        <source>KIFU形式 (UTF-8)</source>
+        <translation>KIFU record (UTF-8)</translation>
+    </message>
+    <message>
+        <source>KI2形式 (Shift_JIS)</source>
+        <translation>KI2 record (Shift_JIS)</translation>
+    </message>
+</context>
+<context>
+    <name>SgMain</name>
+    <message>
+        <source>先手:%1手目</source>
+        <translation>Sente: move %1</translation>
+    </message>
+    <message>
+        <source>後手:%1手目</source>
+        <translation>Gote: move %1</translation>
+    </message>
+    <message>
+        <source>先手番です</source>
+        <translation>Sente to move</translation>
+    </message>
+    <message>
+        <source>後手番です</source>
+        <translation>Gote to move</translation>
+    </message>
+    <message>
+        <source>%1は成りますか？</source>
+        <translation>Promote the %1?</translation>
+    </message>
+    <message>
+        <source>成/不成の選択</source>
+        <translation>Promote or not</translation>
+    </message>
+    <message>
+        <source>棋譜を読み込みました</source>
+        <translation>Game record loaded</translation>
+    </message>
+    <message>
+        <source>棋譜を読み込めませんでした</source>
+        <translation>Could not load the game record</translation>
+    </message>
+    <message>
+        <source>棋譜を保存しました</source>
+        <translation>Game record saved</translation>
+    </message>
+    <message>
+        <source>棋譜を保存できませんでした</source>
+        <translation>Could not save the game record</translation>
+    </message>
+    <message>
+        <source>REzo Version %1 Copyright (C) 2026 the REzo developers</source>
+        <translation>REzo Version %1 Copyright (C) 2026 the REzo developers</translation>
+    </message>
+    <message>
+        <source>REzo for Windows</source>
+        <translation>REzo for Windows</translation>
+    </message>
+    <message>
+        <source>棋譜を保存しますか？</source>
+        <translation>Save the game record?</translation>
+    </message>
+    <message>
+        <source>終了の確認</source>
+        <translation>Confirm exit</translation>
+    </message>
+    <message>
+        <source>%1手目はこの盤では指せません。%2手目までを開きますか？</source>
+        <translation>Move %1 cannot be played on this board. Open the record up to move %2?</translation>
+    </message>
+    <message>
+        <source>棋譜の読み込み</source>
+        <translation>Open game record</translation>
+    </message>
+    <message>
+        <source>対局モード</source>
+        <translation>Game mode</translation>
+    </message>
+    <message>
+        <source>一手戻す</source>
+        <translation>Take back</translation>
+    </message>
+    <message>
+        <source>投了</source>
+        <translation>Resign</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新規(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>開く(&amp;O)</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>保存(&amp;S)</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>実行(&amp;R)</source>
+        <translation>Boa&amp;rd</translation>
+    </message>
+    <message>
+        <source>対局(&amp;R)</source>
+        <translation>Sta&amp;rt a match</translation>
+    </message>
+    <message>
+        <source>一手戻す(&amp;B)</source>
+        <translation>Take &amp;back</translation>
+    </message>
+    <message>
+        <source>投了(&amp;G)</source>
+        <translation>Resi&amp;gn</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About REzo</translation>
+    </message>
+</context>
+</TS>
