@@ -3,14 +3,12 @@
 #include <QCoreApplication>
 #include <string>
 
+#include "ui/sg_lang.h"
+
 namespace {
 
 constexpr char kGothic[] = "ＭＳ Ｐゴシック";
 constexpr char kMark[] = "▶";
-
-std::string Tr(const char* text) {
-  return QCoreApplication::translate("SgClockPanel", text).toStdString();
-}
 
 TLabel* MakeLabel(TForm* form, TWinParent* panel, int left, int top, int width, int height) {
   TLabel* label = form->Make<TLabel>(panel);
@@ -26,7 +24,7 @@ TLabel* MakeLabel(TForm* form, TWinParent* panel, int left, int top, int width, 
 
 // The byoyomi left on this move, or the increment; nothing without a limit.
 std::string ExtraText(const TimeControl& control, const ClockFace& face) {
-  if (control.Unlimited()) return Tr(QT_TRANSLATE_NOOP("SgClockPanel", "時間制限なし"));
+  if (control.Unlimited()) return Tr("SgClockPanel", "時間制限なし");
   if (face.byoyomiSeconds >= 0) {
     return QCoreApplication::translate("SgClockPanel", "秒読み %1秒")
         .arg(face.byoyomiSeconds)

@@ -15,14 +15,15 @@
 
 namespace {
 
-std::string Tr(const char* text) { return Tr("TSgMainForm", text); }
+// The catalogue tool reads the texts where QT_TRANSLATE_NOOP marks them.
+std::string FormText(const char* text) { return Tr("TSgMainForm", text); }
 
 constexpr char kOver[] = QT_TRANSLATE_NOOP("TSgMainForm", "終局後は指せません");
 constexpr char kPaused[] = QT_TRANSLATE_NOOP("TSgMainForm", "対局を中断しています");
 
 std::string SideName(Side side) {
-  return Tr(side == Sente ? QT_TRANSLATE_NOOP("TSgMainForm", "先手")
-                          : QT_TRANSLATE_NOOP("TSgMainForm", "後手"));
+  return FormText(side == Sente ? QT_TRANSLATE_NOOP("TSgMainForm", "先手")
+                                : QT_TRANSLATE_NOOP("TSgMainForm", "後手"));
 }
 
 // The closing line KIF writes: "まで64手で先手の勝ち", or for a fallen flag the loser's
@@ -83,10 +84,10 @@ bool TSgMainForm::MayMove() {
   }
   switch (match.State()) {
     case MatchState::Over:
-      ShowStatus([] { return Tr(kOver); });
+      ShowStatus([] { return FormText(kOver); });
       return false;
     case MatchState::Paused:
-      ShowStatus([] { return Tr(kPaused); });
+      ShowStatus([] { return FormText(kPaused); });
       return false;
     default:
       return true;
@@ -124,7 +125,7 @@ void TSgMainForm::KP1Click(TObject*) {
   if (match.State() != MatchState::Playing) return;
   match.Pause();
   ShowClocks();
-  ShowStatus([] { return Tr(kPaused); });
+  ShowStatus([] { return FormText(kPaused); });
 }
 
 void TSgMainForm::KC1Click(TObject*) {
@@ -171,7 +172,7 @@ std::string TSgMainForm::BoardStatusText() const {
     case MatchState::Over:
       return ResultText(match, sgBan.MoveCount());
     case MatchState::Paused:
-      return Tr(kPaused);
+      return FormText(kPaused);
     default:
       return ::Tr("SgMain", TurnStatusText(sgBan));
   }

@@ -29,6 +29,21 @@
     </message>
 </context>
 <context>
+    <name>SgClockPanel</name>
+    <message>
+        <source>秒読み %1秒</source>
+        <translation>Byoyomi %1 s</translation>
+    </message>
+    <message>
+        <source>加算 %1秒</source>
+        <translation>Increment %1 s</translation>
+    </message>
+    <message>
+        <source>時間制限なし</source>
+        <translation>No time limit</translation>
+    </message>
+</context>
+<context>
     <name>SgKifu</name>
     <message>
         <source>QV軽視</source>
@@ -200,6 +215,112 @@
     <message>
         <source>バージョン情報(&amp;A)</source>
         <translation>&amp;About REzo</translation>
+    </message>
+    <message>
+        <source>中断(&amp;P)</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>再開(&amp;C)</source>
+        <translation>&amp;Continue</translation>
+    </message>
+</context>
+<context>
+    <name>TSgMainForm</name>
+    <message>
+        <source>終局後は指せません</source>
+        <translation>The game is over: no more moves</translation>
+    </message>
+    <message>
+        <source>対局を中断しています</source>
+        <translation>The match is paused</translation>
+    </message>
+    <message>
+        <source>先手</source>
+        <translation>Sente</translation>
+    </message>
+    <message>
+        <source>後手</source>
+        <translation>Gote</translation>
+    </message>
+    <message>
+        <source>まで%1手で%2の切れ負け</source>
+        <translation>%2 lost on time after %1 moves</translation>
+    </message>
+    <message>
+        <source>まで%1手で%2の勝ち</source>
+        <translation>%2 won in %1 moves</translation>
+    </message>
+</context>
+<context>
+    <name>TSgMatchDialog</name>
+    <message>
+        <source>10分＋秒読み30秒</source>
+        <translation>10 min + 30 s byoyomi</translation>
+    </message>
+    <message>
+        <source>3分＋加算2秒</source>
+        <translation>3 min + 2 s increment</translation>
+    </message>
+    <message>
+        <source>秒読み30秒</source>
+        <translation>30 s byoyomi</translation>
+    </message>
+    <message>
+        <source>時間制限なし</source>
+        <translation>No time limit</translation>
+    </message>
+    <message>
+        <source>対局</source>
+        <translation>Match</translation>
+    </message>
+    <message>
+        <source>先手</source>
+        <translation>Sente</translation>
+    </message>
+    <message>
+        <source>後手</source>
+        <translation>Gote</translation>
+    </message>
+    <message>
+        <source>持ち時間</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>後手は別の持ち時間</source>
+        <translation>Gote has its own time</translation>
+    </message>
+    <message>
+        <source>表示中の局面から</source>
+        <translation>From the position shown</translation>
+    </message>
+    <message>
+        <source>平手の初期局面から</source>
+        <translation>From the even start</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>持ち時間＋秒読み</source>
+        <translation>Time + byoyomi</translation>
+    </message>
+    <message>
+        <source>持ち時間＋加算</source>
+        <translation>Time + increment</translation>
+    </message>
+    <message>
+        <source>分</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation> s</translation>
     </message>
 </context>
 </TS>
