@@ -16,7 +16,7 @@ constexpr KomaName kOtherKomaNames[] = {
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
 
-void AppendMoveText(const Sashite& te, bool markDecline, std::string* text) {
+void AppendMoveText(const Sashite& te, bool markDecline, std::string* text, bool origin = true) {
   if (te.dou) {
     *text += "同　";
   } else {
@@ -33,9 +33,10 @@ void AppendMoveText(const Sashite& te, bool markDecline, std::string* text) {
   } else if (te.couldPromote && markDecline) {
     *text += "不成";
   }
-  const char origin[] = {'(', static_cast<char>('1' + FileOf(te.from)),
-                         static_cast<char>('1' + RankOf(te.from)), ')'};
-  text->append(origin, sizeof origin);
+  if (!origin) return;
+  const char from[] = {'(', static_cast<char>('1' + FileOf(te.from)),
+                       static_cast<char>('1' + RankOf(te.from)), ')'};
+  text->append(from, sizeof from);
 }
 
 }  // namespace
@@ -60,6 +61,12 @@ void AppendKifMoveText(const Sashite& te, std::string* out) { AppendMoveText(te,
 std::string MarkedMoveText(const Sashite& te) {
   std::string text = SideMark(te.side);
   AppendMoveText(te, true, &text);
+  return text;
+}
+
+std::string ShortMoveText(const Sashite& te) {
+  std::string text = SideMark(te.side);
+  AppendMoveText(te, true, &text, false);
   return text;
 }
 

@@ -32,6 +32,10 @@ void AppendKifMoveText(const Sashite& te, std::string* out);
 // "▲７六歩(77)", "△同　銀(31)", "▲２二角不成(88)".
 std::string MarkedMoveText(const Sashite& te);
 
+// The same without the origin, as a move list and a reader say it: "▲７六歩", "△同　銀",
+// "▲２二角不成", "▲４五角打".
+std::string ShortMoveText(const Sashite& te);
+
 // Reading the same notation. A digit 1..9 as an index 0..8: an ASCII or full-width digit, or
 // with `kanji` also a kanji numeral; -1, with nothing eaten, when none is here.
 int EatDigit(Cursor* c, bool kanji);

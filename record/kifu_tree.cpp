@@ -10,6 +10,30 @@ bool SameMove(const Sashite& a, const Sashite& b) {
 
 namespace {
 
+bool SameLine(const KifuLine& a, const KifuLine& b);
+
+bool SameLines(const std::vector<KifuLine>& a, const std::vector<KifuLine>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!SameLine(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+bool SameLine(const KifuLine& a, const KifuLine& b) {
+  if (a.moves.size() != b.moves.size() || a.end != b.end || a.endWord != b.endWord ||
+      a.comments != b.comments || a.variations.size() != b.variations.size())
+    return false;
+  for (std::size_t i = 0; i < a.moves.size(); ++i) {
+    if (!SameMove(a.moves[i].te, b.moves[i].te) || a.moves[i].elapsedMs != b.moves[i].elapsedMs)
+      return false;
+  }
+  for (auto i = a.variations.begin(), j = b.variations.begin(); i != a.variations.end(); ++i, ++j) {
+    if (i->first != j->first || !SameLines(i->second, j->second)) return false;
+  }
+  return true;
+}
+
 // A line of the tree, an index into its moves, and the path to that line.
 struct Place {
   KifuLine* line;
@@ -51,6 +75,35 @@ void MoveKeys(Map* source, std::size_t from, Map* target, std::ptrdiff_t shift) 
 }
 
 }  // namespace
+
+bool SameKifu(const Kifu& a, const Kifu& b) {
+  if (a.header.size() != b.header.size()) return false;
+  for (std::size_t i = 0; i < a.header.size(); ++i) {
+    const KifuHeaderLine& x = a.header[i];
+    const KifuHeaderLine& y = b.header[i];
+    if (x.key != y.key || x.name != y.name || x.value != y.value) return false;
+  }
+  return a.start.handicap == b.start.handicap && a.start.position.SamePlacement(b.start.position) &&
+         a.start.position.ply == b.start.position.ply && SameLine(a.main, b.main);
+}
+
+Kifu LineKifu(const Kifu& kifu, const KifuPath& path) {
+  Kifu line;
+  line.header = kifu.header;
+  line.start = kifu.start;
+  const std::vector<KifuStep> steps = LineSteps(kifu, path);
+  line.main.moves.reserve(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    line.main.moves.push_back(steps[i].Move());
+    if (const auto* c = CommentAt(kifu, path, i + 1)) line.main.comments[i + 1] = *c;
+  }
+  if (const auto* c = CommentAt(kifu, path, 0)) line.main.comments[0] = *c;
+  if (const KifuLine* last = PathLine(kifu, path)) {
+    line.main.end = last->end;
+    line.main.endWord = last->endWord;
+  }
+  return line;
+}
 
 std::vector<KifuStep> LineSteps(const Kifu& kifu, const KifuPath& path) {
   std::vector<KifuStep> steps;

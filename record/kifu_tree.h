@@ -22,6 +22,13 @@ struct KifuFork {
 };
 using KifuPath = std::vector<KifuFork>;
 
+// Whether two records hold the same: header, start, and every line with its moves, times,
+// comments, variations and end.
+bool SameKifu(const Kifu& a, const Kifu& b);
+
+// The record with only the line a path follows, as its main line, without variations.
+Kifu LineKifu(const Kifu& kifu, const KifuPath& path);
+
 // One move of the line followed, and where it is kept.
 struct KifuStep {
   const KifuLine* line;

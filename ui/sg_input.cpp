@@ -1,5 +1,6 @@
 // Mouse input on the board and the two piece stands: two clicks make a move or a drop.
 
+#include <iterator>
 #include <string>
 
 #include "ui/sg_draw.h"
@@ -96,18 +97,18 @@ bool TSgMainForm::MoveSelected(int x, int y) {
       return true;
     }
     case MoveCheck::NoPromotion:
-      sgBan.Move(from, to, false);
+      PlayMove(from, to, false);
       break;
     case MoveCheck::PromotionOptional: {
       const bool promote = AskPromotion(from);
       // The clocks ran while the question was open: a flag may have fallen.
       sgFlags.ClearBanSelected();
       if (!MayMove()) return false;
-      sgBan.Move(from, to, promote);
+      PlayMove(from, to, promote);
       break;
     }
     case MoveCheck::PromotionForced:
-      sgBan.Move(from, to, true);
+      PlayMove(from, to, true);
       break;
   }
   Moved();
@@ -120,7 +121,10 @@ bool TSgMainForm::DropSelected(int x, int y) {
   if (!OnBoard(x, y)) return false;
   if (sgFlags.DaiSelected() != 1) return false;
   const SquareIndex to = MakeSquare(x, y);
-  if (sgBan.Drop(sgFlags.DaiIndex(), to)) {
+  const int index = sgFlags.DaiIndex();
+  const MochiKoma& hand = *sgBan.Mochi(sgBan.Turn());
+  if (sgBan.HasMochiIndex(index) &&
+      PlayMove(kInHand, to, false, (*std::next(hand.begin(), index))->Kind())) {
     Moved();
     sgFlags.ClearDaiSelected();
     Redraw();

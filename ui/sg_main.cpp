@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "record/game_kifu.h"
 #include "tk/busy.h"
 #include "ui/sg_clock_panel.h"
 #include "ui/sg_draw.h"
@@ -41,6 +42,9 @@ void FitCaption(TLabel* label, const TBevel* frame, int height, const std::strin
 TSgMainForm::TSgMainForm() {
   sgFlags.ResetCursor();
   LoadDesign();
+  LoadReviewPane();
+  game.Open(Kifu(), &sgBan);
+  ShowReview();
   MarkSaved();
 }
 
@@ -49,14 +53,25 @@ TSgMainForm::~TSgMainForm() = default;
 void TSgMainForm::NewGame() {
   LeaveMatch();
   sgFlags.ClearBanSelected();
-  sgBan.Clear();
-  sgBan.Init();
+  game.Open(Kifu(), &sgBan);
+  ShowReview();
   MarkSaved();
 }
 
+// On the last position the last move is taken back and removed, as it always was; on an earlier
+// one the moves after it are removed, once the user agrees to lose them.
 void TSgMainForm::UndoMove() {
-  if (sgBan.Undo()) TakenBack();
+  if (game.AtEnd()) {
+    if (game.TakeBackLast(&sgBan)) TakenBack();
+  } else if (Application->MessageBox(Tr("SgMain", "この局面より後の指し手を削除しますか？"),
+                                     Tr("SgMain", "指し手の削除"),
+                                     MB_YESNO | MB_DEFBUTTON2) == IDYES) {
+    game.CutAfterShown();
+  } else {
+    return;
+  }
   sgFlags.ClearBanSelected();
+  ShowReview();
   Redraw();
 }
 
@@ -109,6 +124,7 @@ void TSgMainForm::Retranslate() {
   ShowMode();
   ShowTurn();
   ShowClocks();
+  ShowReview();
   ShowStatus(statusText);
   OpenDialog1->SetFilter(OpenFilter());
   SaveDialog1->SetFilter(SaveFilter());
@@ -177,15 +193,11 @@ void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
   ShowClocks();
 }
 
-void TSgMainForm::MarkSaved() {
-  if (!RecordText(sgBan, &savedRecord)) savedRecord.clear();
-}
+void TSgMainForm::MarkSaved() { savedRecord = game.Record(); }
 
-// A record that cannot be made counts as unsaved, so the question errs on the side of asking.
-bool TSgMainForm::HasUnsavedMoves() const {
-  std::string record;
-  return !RecordText(sgBan, &record) || savedRecord.empty() || record != savedRecord;
-}
+// Everything the record holds counts, not only the position shown: a step back is no change,
+// and a new variation or comment is one.
+bool TSgMainForm::HasUnsavedMoves() const { return !SameKifu(game.Record(), savedRecord); }
 
 void TSgMainForm::K4Click(TObject*) {
   if (!OpenDialog1->Execute()) return;
@@ -230,8 +242,14 @@ bool TSgMainForm::LoadRecord(const std::string& path) {
   SgBan trial;
   bool loaded = false;
   Busy([&] { loaded = ReplayRecord(path, &trial); });
-  if (loaded) sgBan.Swap(&trial);
+  if (loaded) TakeGame(&trial);
   return loaded;
+}
+
+// The board read takes the game's place, and its moves become the record.
+void TSgMainForm::TakeGame(SgBan* trial) {
+  game.Adopt(GameKifu(Kifu(), *trial), trial, &sgBan);
+  ShowReview();
 }
 
 // A failed trial gives its memory back at once, before the window needs any.
@@ -253,7 +271,7 @@ bool TSgMainForm::LoadKifu(const std::string& path) {
     Busy([&] { read = ReadKifuFile(path, &trial, &stopped); });
     if (read == KifuRead::Refused) return false;
     if (read == KifuRead::Partial && !AskPartialOpen(stopped)) return false;
-    sgBan.Swap(&trial);
+    TakeGame(&trial);
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -276,19 +294,20 @@ bool TSgMainForm::SaveGame() {
   return SaveFile(path, SaveKindOf(path, SaveDialog1->FilterIndex()));
 }
 
+// Saves the line followed, to its end, whichever position is shown.
 bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
+  SgBan line;
+  ReplayKifu(LineKifu(game.Record(), game.Path()), &line);
   std::string record;
-  const bool made = kind.kqv ? RecordText(sgBan, &record) : KifuText(sgBan, kind.format, &record);
+  const bool made = kind.kqv ? RecordText(line, &record) : KifuText(line, kind.format, &record);
   if (!made || !WriteFileSafely(path, record)) {
     ShowStatus(kSaveFailed);
     return false;
   }
-  // A .kqv written is the record the Exit question compares with; another format's is not.
-  if (kind.kqv) {
-    savedRecord = std::move(record);
-  } else {
-    MarkSaved();
-  }
+  // What was written is what the Exit question compares with: the moves of the line, which is
+  // all that these writers keep.
+  savedRecord = Kifu();
+  savedRecord.main.moves = LineKifu(game.Record(), game.Path()).main.moves;
   ShowStatus(kSaved);
   SetCaption(path);
   return true;

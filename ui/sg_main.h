@@ -10,8 +10,10 @@
 #include "tk/controls.h"
 #include "tk/dialogs.h"
 #include "tk/forms.h"
+#include "tk/lists.h"
 #include "tk/menus.h"
 #include "tk/timer.h"
+#include "ui/sg_game.h"
 #include "ui/sg_kifu.h"
 #include "ui/sg_match.h"
 
@@ -67,6 +69,18 @@ class TSgMainForm : public TForm {
   TMenuItem* KP1 = nullptr;  // Game > Pause (中断)
   TMenuItem* KC1 = nullptr;  // Game > Resume (再開)
 
+  // The review pane right of the designed window, shown by View > Record: the players, the
+  // moves of the line followed, the moves that could be played instead of the next one, and the
+  // comment of the shown position.
+  TPanel* KifuPanel = nullptr;
+  TLabel* PlayersLabel = nullptr;
+  TListView* KifuList = nullptr;
+  TListView* BranchList = nullptr;
+  TMemo* CommentMemo = nullptr;
+  TPopupMenu* KifuMenu = nullptr;  // the move list's context menu
+  TMenuItem* KM1 = nullptr;        // > make this variation the main line (本譜にする)
+  TMenuItem* KM2 = nullptr;        // > delete this variation (変化を削除)
+
   // Event handlers, connected by LoadDesign.
   void ExitX1Click(TObject* sender);
   void BanPaint(TObject* sender);
@@ -94,7 +108,8 @@ class TSgMainForm : public TForm {
   // Shows every text in the language in use; runs when the language changes.
   void Retranslate();
 
-  // The game, read-only for those who only look at it.
+  // The game, read-only for those who only look at it: the position shown, and the record
+  // with the line followed.
   const SgBan& Game() const { return sgBan; }
   // The match, and the clocks in the panel once a match has been started (else null).
   const SgMatch& Match() const { return match; }
@@ -106,6 +121,13 @@ class TSgMainForm : public TForm {
   void ClockTick();
   // Test seam: the clocks of the next match read time from `now`.
   void UseTimeSource(TimeSource now) { match.UseTimeSource(std::move(now)); }
+  const SgGame& Review() const { return game; }
+
+  // The review pane and the position shown.
+  bool KifuPaneShown() const { return KifuPanel->Visible(); }
+  void ShowKifuPane(bool on);
+  void StepTo(std::size_t ply);
+  void StepBy(int moves);
 
   // Opens `path` as File > Open would, once the board has first been drawn (so the status text
   // it leaves is not painted over).
@@ -126,6 +148,19 @@ class TSgMainForm : public TForm {
   void ShowStatus(std::function<std::string()> text);
 
   void NewGame();
+  // Builds the review pane (hidden) and connects its events.
+  void LoadReviewPane();
+  // Brings the pane up to date after the record or the position shown changed.
+  void ShowReview();
+  void ShowBranches();
+  void ShowComment();
+  std::string KifuRowText(int row) const;
+  void BranchChosen(int row);
+  void CommentEdited();
+  void PromoteVariation();
+  void DeleteVariation();
+  // Makes a move or a drop on the board and records it after the shown position.
+  bool PlayMove(SquareIndex from, SquareIndex to, bool promote, KomaKind kind = FU);
   void UndoMove();
   void ClickBan(int file, int rank);
   bool ClickDai(Side side, int index);
@@ -134,6 +169,7 @@ class TSgMainForm : public TForm {
   bool DropSelected(int x, int y);
   bool AskPromotion(SquareIndex from);
   bool LoadRecord(const std::string& path);
+  void TakeGame(SgBan* trial);
   bool ReplayRecord(const std::string& path, SgBan* trial);
   void Busy(const std::function<void()>& work);
   bool LoadKifu(const std::string& path);
@@ -174,8 +210,9 @@ class TSgMainForm : public TForm {
   void DaiKeyDown(Side side, int* key);
 
   SgBan sgBan;
-  std::string savedRecord;  // the record of the game as last started, opened or saved
-  bool loading = false;     // a record is being read on another thread
+  SgGame game;           // the record; sgBan shows its line after game.Shown() moves
+  Kifu savedRecord;      // the record of the game as last started, opened or saved
+  bool loading = false;  // a record is being read on another thread
   std::string startFile;
   SgMatch match;
   std::unique_ptr<SgClockPanel> clockPanel;

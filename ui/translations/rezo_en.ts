@@ -224,6 +224,26 @@
         <source>再開(&amp;C)</source>
         <translation>&amp;Continue</translation>
     </message>
+    <message>
+        <source>この局面より後の指し手を削除しますか？</source>
+        <translation>Delete the moves after this position?</translation>
+    </message>
+    <message>
+        <source>指し手の削除</source>
+        <translation>Delete moves</translation>
+    </message>
+    <message>
+        <source>開始局面</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>本譜にする</source>
+        <translation>Make main line</translation>
+    </message>
+    <message>
+        <source>変化を削除</source>
+        <translation>Delete variation</translation>
+    </message>
 </context>
 <context>
     <name>TSgMainForm</name>

@@ -1,0 +1,148 @@
+// Reviewing a game beside the board: the move list, stepping, take-back on an earlier position,
+// a move that starts a variation, and comments, through the real window.
+
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "app_fixture.h"
+
+namespace {
+
+class ReviewTest : public AppTest {
+ protected:
+  void PlayOpening() {
+    Play(6, 6, 6, 5);  // ▲７六歩
+    Play(2, 2, 2, 3);  // △３四歩
+    Play(1, 6, 1, 5);  // ▲２六歩
+  }
+  const SgGame& Review() const { return form->Review(); }
+};
+
+TEST_F(ReviewTest, PaneIsAnAdditionBesideTheDesignedWindow) {
+  const int width = form->ClientWidth();
+  EXPECT_FALSE(form->KifuPaneShown());
+  form->ShowKifuPane(true);
+  EXPECT_EQ(form->ClientWidth(), width + form->KifuPanel->Width());
+  EXPECT_EQ(form->KifuPanel->Left(), width);
+  EXPECT_EQ(form->StatusBar1->Width(), form->ClientWidth());
+  form->ShowKifuPane(false);
+  EXPECT_EQ(form->ClientWidth(), width);
+}
+
+TEST_F(ReviewTest, ListShowsTheStartAndEveryMoveAsKifWritesIt) {
+  PlayOpening();
+  ASSERT_EQ(form->KifuList->RowCount(), 4);
+  EXPECT_EQ(form->KifuList->RowText(0), "開始局面");
+  EXPECT_EQ(form->KifuList->RowText(1), "1 ▲７六歩");
+  EXPECT_EQ(form->KifuList->RowText(2), "2 △３四歩");
+  EXPECT_EQ(form->KifuList->RowText(3), "3 ▲２六歩");
+  EXPECT_EQ(form->KifuList->CurrentRow(), 3);
+}
+
+TEST_F(ReviewTest, SteppingShowsEarlierPositionsAndChangesNothing) {
+  PlayOpening();
+  form->StepTo(1);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(TurnCaption(), "後手:2手目");
+  EXPECT_EQ(Status(), "後手番です");
+  EXPECT_NE(At(6, 5), nullptr);
+  EXPECT_EQ(At(2, 3), nullptr);
+  EXPECT_EQ(form->KifuList->CurrentRow(), 1);
+  EXPECT_EQ(Review().Record().main.moves.size(), 3u);
+  form->StepBy(-5);
+  EXPECT_EQ(Game().MoveCount(), 0);
+  form->StepBy(10);
+  EXPECT_EQ(Game().MoveCount(), 3);
+  EXPECT_EQ(Review().Record().main.moves.size(), 3u);
+}
+
+TEST_F(ReviewTest, ClickingAnEntryShowsThePositionAfterIt) {
+  PlayOpening();
+  form->ShowKifuPane(true);
+  QWidget* list = form->KifuList->Widget();
+  // Rows are of one height; the second row is move 1.
+  const int rowHeight = list->fontMetrics().height();
+  QTest::mouseClick(static_cast<QAbstractScrollArea*>(list)->viewport(), Qt::LeftButton, {},
+                    QPoint(20, rowHeight + rowHeight / 2));
+  EXPECT_EQ(Game().MoveCount(), 1);
+}
+
+TEST_F(ReviewTest, TakeBackOnTheLastPositionRemovesTheLastMove) {
+  PlayOpening();
+  ChooseMenu("実行(&R)", "一手戻す(&B)");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_EQ(Review().Record().main.moves.size(), 2u);
+}
+
+TEST_F(ReviewTest, TakeBackOnAnEarlierPositionAsksAndCutsWhatFollows) {
+  PlayOpening();
+  form->StepTo(1);
+  answer = IDNO;
+  ChooseMenu("実行(&R)", "一手戻す(&B)");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(Review().Record().main.moves.size(), 3u);
+  answer = IDYES;
+  ChooseMenu("実行(&R)", "一手戻す(&B)");
+  EXPECT_EQ(Review().Record().main.moves.size(), 1u);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(form->KifuList->RowCount(), 2);
+}
+
+TEST_F(ReviewTest, AMoveOnAnEarlierPositionStartsAVariationAndKeepsTheLine) {
+  PlayOpening();
+  form->StepTo(1);
+  Play(3, 2, 3, 3);  // △４四歩 instead of △３四歩
+  EXPECT_EQ(Review().Record().main.moves.size(), 3u);
+  EXPECT_EQ(Review().Path().size(), 1u);
+  EXPECT_EQ(form->KifuList->RowText(2), "2 △４四歩 +");
+  // The moves tried at this point, and a switch back to the main line.
+  form->StepTo(1);
+  ASSERT_EQ(form->BranchList->RowCount(), 2);
+  EXPECT_EQ(form->BranchList->RowText(0), "△３四歩");
+  EXPECT_EQ(form->BranchList->RowText(1), "△４四歩");
+  EXPECT_EQ(form->BranchList->CurrentRow(), 1);
+  form->BranchList->SetCurrentRow(0);
+  form->BranchList->OnRowChosen(0);
+  EXPECT_TRUE(Review().Path().empty());
+  EXPECT_EQ(form->KifuList->RowCount(), 4);
+  // Playing the main line's move again just follows it.
+  Play(2, 2, 2, 3);
+  EXPECT_TRUE(Review().Path().empty());
+  EXPECT_EQ(Game().MoveCount(), 2);
+}
+
+class ReviewFileTest : public FileTest {};
+
+// The question Exit asks, answered No so the window stays.
+bool AsksBeforeClosing(TSgMainForm* form, std::vector<AskedBox>* asked) {
+  asked->clear();
+  bool canClose = true;
+  form->FormCloseQuery(nullptr, canClose);
+  return !asked->empty();
+}
+
+TEST_F(ReviewFileTest, ACommentEditIsPartOfTheRecordAndUnsaved) {
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  Save(Path("game.kqv"));
+  answer = IDNO;
+  form->StepTo(1);
+  EXPECT_FALSE(AsksBeforeClosing(form.get(), &asked));
+  form->StepTo(2);
+  form->CommentMemo->Widget()->setFocus();
+  static_cast<QPlainTextEdit*>(form->CommentMemo->Widget())->setPlainText("角道を開ける");
+  const std::vector<std::string>* comment = form->Review().Comment();
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(comment->front(), "角道を開ける");
+  EXPECT_EQ(form->KifuList->RowText(2), "2 △３四歩 *");
+  EXPECT_TRUE(AsksBeforeClosing(form.get(), &asked));
+  form->StepTo(0);
+  EXPECT_EQ(form->CommentMemo->Text(), "");
+  form->StepTo(2);
+  EXPECT_EQ(form->CommentMemo->Text(), "角道を開ける");
+}
+
+}  // namespace

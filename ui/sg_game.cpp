@@ -1,0 +1,76 @@
+#include "ui/sg_game.h"
+
+#include <utility>
+
+KifuReplay SgGame::Open(Kifu record, SgBan* ban) {
+  kifu = std::move(record);
+  path.clear();
+  const KifuReplay replay = ReplayKifu(kifu, ban);
+  if (!replay.whole) {
+    KifuPath main;
+    CutAfter(&kifu, &main, replay.made);
+  }
+  Rewalk();
+  shown = steps.size();
+  return replay;
+}
+
+void SgGame::Adopt(Kifu record, SgBan* played, SgBan* ban) {
+  kifu = std::move(record);
+  path.clear();
+  ban->Swap(played);
+  Rewalk();
+  shown = steps.size();
+}
+
+bool SgGame::Play(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind) {
+  const SquareIndex lastTo = shown > 0 ? steps[shown - 1].Move().te.to : kInHand;
+  const KifuMove move{MakeSashite(*ban, from, to, promote, kind, lastTo), -1};
+  if (!ApplySashite(ban, move.te)) return false;
+  PlayAt(&kifu, &path, shown, move);
+  Rewalk();
+  ++shown;
+  return true;
+}
+
+void SgGame::StepTo(std::size_t ply, SgBan* ban) {
+  if (ply > steps.size()) ply = steps.size();
+  for (; shown > ply; --shown) ban->Undo();
+  for (; shown < ply; ++shown) ApplySashite(ban, steps[shown].Move().te);
+}
+
+void SgGame::Follow(const KifuPath& other, SgBan* ban) {
+  // The lines share every move up to the shown one, so only what follows differs.
+  path = other;
+  Rewalk();
+  StepTo(shown, ban);
+}
+
+void SgGame::CutAfterShown() {
+  CutAfter(&kifu, &path, shown);
+  Rewalk();
+}
+
+bool SgGame::TakeBackLast(SgBan* ban) {
+  if (steps.empty()) return false;
+  StepTo(steps.size() - 1, ban);
+  CutAfterShown();
+  return true;
+}
+
+bool SgGame::PromoteFollowed() {
+  if (!PromoteLine(&kifu, &path)) return false;
+  Rewalk();
+  return true;
+}
+
+bool SgGame::DeleteFollowed(SgBan* ban) {
+  // The position shown may lie only in the deleted line: step back to its fork first.
+  if (path.empty()) return false;
+  std::size_t fork = 0;
+  for (const KifuFork& f : path) fork += f.at;
+  if (shown > fork) StepTo(fork, ban);
+  if (!DeleteLine(&kifu, &path)) return false;
+  Rewalk();
+  return true;
+}

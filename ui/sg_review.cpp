@@ -1,0 +1,163 @@
+// The review pane: the record's moves beside the board, stepping through them, the moves that
+// could be played instead, and the comment of the position shown.
+
+#include <string>
+#include <vector>
+
+#include "kifu/notation.h"
+#include "ui/sg_draw.h"
+#include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
+#include "ui/sg_main.h"
+
+namespace {
+
+constexpr int kDesignedWidth = 539;
+constexpr int kPaneWidth = 200;
+constexpr int kPaneHeight = 361;
+constexpr const char* kStartRow = TrMark("SgMain", "開始局面");
+
+// Comment lines as the box shows them, and back.
+std::string JoinLines(const std::vector<std::string>* lines) {
+  std::string text;
+  if (lines == nullptr) return text;
+  for (const std::string& line : *lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+}  // namespace
+
+void TSgMainForm::LoadReviewPane() {
+  KifuPanel = Make<TPanel>(this);
+  KifuPanel->SetBounds(kDesignedWidth, 0, kPaneWidth, kPaneHeight);
+  KifuPanel->SetVisible(false);
+
+  PlayersLabel = Make<TLabel>(KifuPanel);
+  PlayersLabel->SetBounds(4, 4, kPaneWidth - 8, 32);
+
+  KifuList = Make<TListView>(KifuPanel);
+  KifuList->SetBounds(4, 40, kPaneWidth - 8, 200);
+  KifuList->RowText = [this](int row) { return KifuRowText(row); };
+  KifuList->OnRowChosen = [this](int row) { StepTo(static_cast<std::size_t>(row)); };
+
+  BranchList = Make<TListView>(KifuPanel);
+  BranchList->SetBounds(4, 244, kPaneWidth - 8, 48);
+  BranchList->OnRowChosen = [this](int row) { BranchChosen(row); };
+
+  CommentMemo = Make<TMemo>(KifuPanel);
+  CommentMemo->SetBounds(4, 296, kPaneWidth - 8, kPaneHeight - 300);
+  CommentMemo->OnChange = [this](TObject*) { CommentEdited(); };
+
+  KifuMenu = Make<TPopupMenu>();
+  KM1 = AddItem(KifuMenu->Items(), TrMark("SgMain", "本譜にする"));
+  KM1->OnClick = [this](TObject*) { PromoteVariation(); };
+  KM2 = AddItem(KifuMenu->Items(), TrMark("SgMain", "変化を削除"));
+  KM2->OnClick = [this](TObject*) { DeleteVariation(); };
+  KifuList->SetPopupMenu(KifuMenu);
+}
+
+// The pane is an addition beside the designed window: shown, the window grows by its width.
+void TSgMainForm::ShowKifuPane(bool on) {
+  const int width = kDesignedWidth + (on ? kPaneWidth : 0);
+  KifuPanel->SetVisible(on);
+  SetClientSize(width, ClientHeight());
+  StatusBar1->SetBounds(StatusBar1->Left(), StatusBar1->Top(), width, StatusBar1->Height());
+}
+
+bool TSgMainForm::PlayMove(SquareIndex from, SquareIndex to, bool promote, KomaKind kind) {
+  if (!game.Play(&sgBan, from, to, promote, kind)) return false;
+  ShowReview();
+  return true;
+}
+
+void TSgMainForm::StepTo(std::size_t ply) {
+  if (loading) return;
+  game.StepTo(ply, &sgBan);
+  sgFlags.ClearBanSelected();
+  ShowReview();
+  Redraw();
+}
+
+void TSgMainForm::StepBy(int moves) {
+  const std::size_t shown = game.Shown();
+  if (moves < 0 && shown < static_cast<std::size_t>(-moves)) {
+    StepTo(0);
+  } else {
+    StepTo(shown + static_cast<std::size_t>(static_cast<long>(moves)));
+  }
+}
+
+// Row 0 is the start, row i the position after move i.
+std::string TSgMainForm::KifuRowText(int row) const {
+  const Kifu& kifu = game.Record();
+  if (row == 0) return kifu.start.handicap.empty() ? Tr("SgMain", kStartRow) : kifu.start.handicap;
+  const auto i = static_cast<std::size_t>(row - 1);
+  if (i >= game.Steps().size()) return "";
+  const KifuMove& move = game.Steps()[i].Move();
+  std::string text =
+      std::to_string(kifu.start.position.ply + static_cast<int>(i)) + " " + ShortMoveText(move.te);
+  if (ChoicesAt(kifu, game.Path(), i).size() > 1) text += " +";  // other moves were tried here
+  if (CommentAt(kifu, game.Path(), i + 1) != nullptr) text += " *";
+  return text;
+}
+
+void TSgMainForm::ShowReview() {
+  const Kifu& kifu = game.Record();
+  const std::string* sente = kifu.Value(KifuKey::Sente);
+  const std::string* gote = kifu.Value(KifuKey::Gote);
+  PlayersLabel->SetCaption(std::string("▲") + (sente ? *sente : "") + "\n△" + (gote ? *gote : ""));
+  KifuList->SetRowCount(static_cast<int>(game.Steps().size()) + 1);
+  KifuList->SetCurrentRow(static_cast<int>(game.Shown()));
+  ShowBranches();
+  ShowComment();
+}
+
+// The moves that could be played next here: the line's own first, then its variations.
+void TSgMainForm::ShowBranches() {
+  const std::vector<KifuChoice> choices = ChoicesAt(game.Record(), game.Path(), game.Shown());
+  std::vector<std::string> texts;
+  int current = -1;
+  for (const KifuChoice& choice : choices) {
+    if (choice.path == game.Path()) current = static_cast<int>(texts.size());
+    texts.push_back(ShortMoveText(choice.move->te));
+  }
+  BranchList->RowText = [texts](int row) { return texts[static_cast<std::size_t>(row)]; };
+  BranchList->SetRowCount(choices.size() > 1 ? static_cast<int>(choices.size()) : 0);
+  BranchList->SetCurrentRow(choices.size() > 1 ? (current < 0 ? 0 : current) : -1);
+}
+
+void TSgMainForm::ShowComment() { CommentMemo->SetText(JoinLines(game.Comment())); }
+
+void TSgMainForm::BranchChosen(int row) {
+  const std::vector<KifuChoice> choices = ChoicesAt(game.Record(), game.Path(), game.Shown());
+  if (row < 0 || static_cast<std::size_t>(row) >= choices.size()) return;
+  game.Follow(choices[static_cast<std::size_t>(row)].path, &sgBan);
+  ShowReview();
+}
+
+void TSgMainForm::CommentEdited() {
+  game.SetComment(SplitLines(CommentMemo->Text()));
+  const int row = static_cast<int>(game.Shown());
+  KifuList->RowsChanged(row, row);
+}
+
+void TSgMainForm::PromoteVariation() {
+  if (game.PromoteFollowed()) ShowReview();
+}
+
+void TSgMainForm::DeleteVariation() {
+  if (!game.DeleteFollowed(&sgBan)) return;
+  sgFlags.ClearBanSelected();
+  ShowReview();
+  Redraw();
+}
