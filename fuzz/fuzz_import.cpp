@@ -20,6 +20,7 @@
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
 #include "kifu/lines.h"
+#include "record/kifu.h"
 #include "rules/sg_ban.h"
 #include "tests/record/random_game.h"
 #include "tests/support/ban_check.h"
@@ -65,17 +66,38 @@ int LineCount(const std::string& text) {
   return n;
 }
 
-// Imports `bytes`: the board must be sound, and a refusal must say why and where.
-bool ImportChecked(Format format, const std::string& bytes, SgBan* ban) {
+// A record from another start that the format wrote reads back to the same text.
+void CheckOtherStart(Format format, const Kifu& kifu) {
+  std::string text;
   KifuError error;
-  const bool imported = Import(format, bytes, ban, &error);
+  if (!WriteKifu(format, kifu, &text, &error, nullptr)) return;  // a king drop in USI
+  Kifu again;
+  if (!ReadKifu(format, text, &again, &error)) Fail("a written start does not read back", text);
+  std::string twice;
+  if (!WriteKifu(format, again, &twice, &error, nullptr) || twice != text)
+    Fail("a start read back writes otherwise", text);
+}
+
+// Reads `bytes` as the tool does: a refusal must say why and where. A game from the even start
+// is replayed on `ban`, which must be sound; one from another start is checked on the record
+// alone (written and read again, it gives the writer's text back) and counts as not imported.
+bool ImportChecked(Format format, const std::string& bytes, SgBan* ban) {
+  Kifu kifu;
+  KifuError error;
+  const bool read = ReadKifu(format, bytes, &kifu, &error);
+  if (!read) {
+    if (error.reason.empty()) Fail("refused without a reason", bytes);
+    if (error.line < 1 || error.line > std::max(1, LineCount(bytes)))
+      Fail("refused at a line outside the text", std::to_string(error.line) + ": " + error.reason);
+  }
+  if (!kifu.IsEvenStart()) {
+    if (read) CheckOtherStart(format, kifu);
+    return false;
+  }
+  ReplayKifu(kifu, ban);
   const std::string invariant = BanInvariantError(*ban);
   if (!invariant.empty()) Fail("after import", invariant);
-  if (imported) return true;
-  if (error.reason.empty()) Fail("refused without a reason", bytes);
-  if (error.line < 1 || error.line > std::max(1, LineCount(bytes)))
-    Fail("refused at a line outside the text", std::to_string(error.line) + ": " + error.reason);
-  return false;
+  return read;
 }
 
 // The writer's text for the game on `ban`; false when a ply has no form in the format. A

@@ -2,6 +2,7 @@
 
 #include "kifu/escape.h"
 #include "kifu/notation.h"
+#include "rules/sg_ban.h"
 
 namespace {
 
@@ -124,4 +125,77 @@ void WriteCheckJson(const std::string& name, const KqvReport& r, std::ostream& o
       << ",\"skipped\":" << r.entries.size() - replayed
       << ",\"clean\":" << (KqvClean(r) ? "true" : "false") << ",\"text\":" << JsonString(Summary(r))
       << "}}";
+}
+
+RecordCheck CheckRecord(Format format, const std::string& bytes) {
+  RecordCheck check;
+  check.format = format;
+  Kifu kifu;
+  check.whole = ReadKifu(format, bytes, &kifu, &check.error);
+  check.evenStart = kifu.IsEvenStart();
+  check.moves = kifu.main.moves.size();
+  SgBan ban;
+  ban.SetUp(kifu.start.position);
+  for (std::size_t i = 0; i < kifu.main.moves.size(); ++i) {
+    const Sashite& te = kifu.main.moves[i].te;
+    if (!ApplySashite(&ban, te)) break;
+    const DepartureKind kind = FindDeparture(&ban, te);
+    if (kind == DepartureKind::None) continue;
+    check.departure = {kind, static_cast<int>(i) + 1, 0};
+    break;
+  }
+  return check;
+}
+
+std::string ReadErrorText(const KifuError& error) {
+  std::string message = error.reason;
+  if (error.ply > 0) message = "ply " + std::to_string(error.ply) + ": " + message;
+  if (!error.text.empty()) message += ": \"" + error.text + "\"";
+  return message;
+}
+
+namespace {
+
+std::string RecordSummary(const RecordCheck& c) {
+  std::string s = std::string(FormatName(c.format)) + " record from " +
+                  (c.evenStart ? "the even start" : "another position") + ", " +
+                  std::to_string(c.moves) + (c.moves == 1 ? " move" : " moves") + " read; ";
+  s += c.whole ? "read whole; " : "damaged at line " + std::to_string(c.error.line) + "; ";
+  if (c.departure.kind == DepartureKind::None) return s + "standard shogi throughout";
+  return s + "leaves standard shogi at ply " + std::to_string(c.departure.ply);
+}
+
+}  // namespace
+
+void WriteRecordCheckText(const std::string& name, const RecordCheck& c, std::ostream& out) {
+  const std::string at = Printable(name) + ":";
+  if (!c.whole)
+    out << at << (c.error.line > 0 ? std::to_string(c.error.line) + ":" : std::string()) << " "
+        << Printable(ReadErrorText(c.error)) << "\n";
+  if (c.departure.kind != DepartureKind::None)
+    out << at << " ply " << c.departure.ply
+        << " leaves standard shogi: " << DepartureText(c.departure.kind) << "\n";
+  out << at << " " << RecordSummary(c) << "\n";
+}
+
+void WriteRecordCheckJson(const std::string& name, const RecordCheck& c, std::ostream& out) {
+  out << "{\"file\":" << JsonString(name) << ",\"format\":" << JsonString(FormatName(c.format))
+      << ",\"start\":" << (c.evenStart ? "\"even\"" : "\"other\"") << ",\"moves\":" << c.moves
+      << ",\"stream\":";
+  if (c.whole) {
+    out << "{\"readWhole\":true}";
+  } else {
+    out << "{\"readWhole\":false,\"line\":" << c.error.line << ",\"ply\":" << c.error.ply
+        << ",\"text\":" << JsonString(c.error.text) << ",\"reason\":" << JsonString(c.error.reason)
+        << "}";
+  }
+  out << ",\"departure\":";
+  if (c.departure.kind == DepartureKind::None) {
+    out << "null";
+  } else {
+    out << "{\"ply\":" << c.departure.ply
+        << ",\"rule\":" << JsonString(DepartureText(c.departure.kind)) << "}";
+  }
+  out << ",\"summary\":{\"moves\":" << c.moves << ",\"clean\":" << (c.whole ? "true" : "false")
+      << ",\"text\":" << JsonString(RecordSummary(c)) << "}}";
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "kifu/escape.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "kifu/loss.h"
 #include "kifu/refusal.h"
 
 namespace {
@@ -32,9 +34,11 @@ constexpr char kHelp[] =
     "programs read.\n"
     "\n"
     "Commands:\n"
-    "  check [--json] FILE...          replay each record as the board's Open does and list\n"
-    "                                  every entry, what the replay skips and why, and where\n"
-    "                                  the game first leaves standard shogi\n"
+    "  check [--from FORMAT] [--json] FILE...\n"
+    "                                  read each record as the board's Open does: for .kqv,\n"
+    "                                  every entry and what the replay skips and why; for the\n"
+    "                                  other formats, how far it reads and why it stops; and\n"
+    "                                  where the game first leaves standard shogi\n"
     "  export [--to FORMAT] [-o OUT | -d DIR] FILE...\n"
     "                                  write the replayed game as kif or ki2 (Shift_JIS),\n"
     "                                  kifu or ki2u (UTF-8), csa, usi or sfen (the final\n"
@@ -42,6 +46,10 @@ constexpr char kHelp[] =
     "  import [--from FORMAT] [-o OUT.kqv | -d DIR] FILE...\n"
     "                                  read a kif, kifu, ki2, ki2u, csa or usi record from\n"
     "                                  the even start into a .kqv record\n"
+    "  convert [--from FORMAT] [--to FORMAT] [-o OUT | -d DIR] FILE...\n"
+    "                                  read a record in any of these formats or .kqv and\n"
+    "                                  write it in another, keeping the names, comments,\n"
+    "                                  times, end, variations and start the target holds\n"
     "A FILE '-' is standard input. Format names may be written in any case.\n"
     "\n"
     "Options:\n"
@@ -56,15 +64,20 @@ constexpr char kHelp[] =
     "\n"
     "Exit status: 0 done; 1 entries skipped (check), a damaged record or one that cannot be\n"
     "converted (nothing is written then, unless --partial), out of memory, or output that\n"
-    "could not be written; 2 a usage error (an output that is the input among them) or a\n"
-    "file that cannot be read; 128+N ended by signal N (no temporary file is left).\n";
+    "could not be written; 2 a usage error (an output that is the input among them), a\n"
+    "file that cannot be read, a DIR that is not there, or a record from another start\n"
+    "bound for .kqv; 128+N ended by signal N (no temporary file is left).\n";
 
 constexpr char kCheckHelp[] =
-    "Usage: rezo-kifu check [--json] FILE...\n"
+    "Usage: rezo-kifu check [--from FORMAT] [--json] FILE...\n"
     "Replays each .kqv record exactly as the board's Open does and lists every entry: its\n"
     "line, its five numbers, the move in Japanese notation and, for an entry the replay\n"
     "skips, the reason. Then where the stream failed, whether the count matched, the first\n"
     "ply that standard shogi forbids, and a summary line.\n"
+    "A record in another format (kif, kifu, ki2, ki2u, csa, usi or sfen, told by its name\n"
+    "unless --from names it) is read as import reads it: the line and reason where the read\n"
+    "stops, the first ply that standard shogi forbids, and a summary with its start and the\n"
+    "number of moves read.\n"
     "  --json  print the same as one JSON document\n"
     "Exit status: 0 every entry replayed and the record read whole; 1 otherwise; 2 a usage\n"
     "error or a file that cannot be read.\n";
@@ -86,7 +99,9 @@ constexpr char kExportHelp[] =
     "  -o, --output OUT  write OUT atomically instead of standard output ('-')\n"
     "  -d, --directory DIR\n"
     "                    write each FILE's game into DIR as NAME.FORMAT (game.kqv gives\n"
-    "                    DIR/game.kif); --to is needed then\n";
+    "                    DIR/game.kif); --to is needed then\n"
+    "The .kqv record holds the moves alone; 'convert' writes a record of another format with\n"
+    "its names, comments, times, end and variations as far as the target holds them.\n";
 
 constexpr char kImportHelp[] =
     "Usage: rezo-kifu import [--from FORMAT] [--partial] [-o OUT.kqv | -d DIR] FILE...\n"
@@ -94,7 +109,9 @@ constexpr char kImportHelp[] =
     "valid UTF-8, Shift_JIS otherwise), csa or usi record from the even (平手) start, makes\n"
     "every ply on the board and writes the game as a .kqv record. The format comes from the "
     "file's\n"
-    "extension unless --from names it. Comments, times, names and variations are ignored.\n"
+    "extension unless --from names it. Comments, times, names and variations are ignored\n"
+    "('convert' keeps them in the other formats). A record from any other start cannot be\n"
+    "a .kqv record: that is an error (exit 2), and nothing is written.\n"
     "The first ply that does not parse or that the board refuses is an error, and nothing is\n"
     "written.\n"
     "  --partial             write the plies before that error (an unpromoted knight on\n"
@@ -102,6 +119,26 @@ constexpr char kImportHelp[] =
     "                        not, among them), and exit 1\n"
     "  -o, --output OUT.kqv  write OUT.kqv atomically instead of standard output ('-')\n"
     "  -d, --directory DIR   write each FILE's game into DIR as NAME.kqv\n";
+
+constexpr char kConvertHelp[] =
+    "Usage: rezo-kifu convert [--from FORMAT] [--to FORMAT] [--partial] [-o OUT | -d DIR] "
+    "FILE...\n"
+    "Reads a record (kif, kifu, ki2, ki2u, csa, usi, sfen or kqv, told by the file's name\n"
+    "unless --from names it) and writes it as FORMAT (--to, else the output name's extension),\n"
+    "keeping all of it that FORMAT holds: the header, comments, times, the end, variations\n"
+    "and a start other than the even one. What FORMAT cannot hold is named on standard error\n"
+    "(\"USI keeps no comments; 23 comment lines left out\") and the exit status stays 0. A\n"
+    "kqv record holds the moves from the even start alone: a record from another start\n"
+    "cannot be one (exit 2). sfen writes the position the game ends in.\n"
+    "  --partial         write what was read before the first error, and exit 1\n"
+    "  -o, --output OUT  write OUT atomically instead of standard output ('-')\n"
+    "  -d, --directory DIR\n"
+    "                    write each FILE into DIR as NAME.FORMAT; --to is needed then\n";
+
+// What `import` and `convert` say of a record from another start bound for a .kqv record.
+constexpr char kNotEvenForKqv[] =
+    "a .kqv record holds games from the even start only, and this one starts from another "
+    "position; convert it to kif, csa or usi instead";
 
 struct Options {
   std::string command;
@@ -161,9 +198,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->json = true;
     } else if (name == "--partial" && o->command != "check") {
       o->partial = true;
-    } else if (name == "--to" && o->command == "export") {
+    } else if (name == "--to" && (o->command == "export" || o->command == "convert")) {
       target = &o->to;
-    } else if (name == "--from" && o->command == "import") {
+    } else if (name == "--from" && o->command != "export") {
       target = &o->from;
     } else if ((name == "-o" || name == "--output") && o->command != "check") {
       target = &o->output;
@@ -299,6 +336,14 @@ int RunEach(const Options& o, const std::string& extension, const FileJob& job, 
     if (!o.output.empty())
       return Usage(err, "-o names one output; -d DIR names them after the inputs");
     if (o.files.empty()) return Usage(err, o.command + " needs at least one FILE");
+    // A folder that is not there is said once, not once for every input.
+    struct stat folder;
+    const bool there = ::stat(o.dir.c_str(), &folder) == 0;
+    if (!there || !S_ISDIR(folder.st_mode)) {
+      Say(err, o.dir,
+          std::string("cannot write into it: ") + (there ? "not a folder" : std::strerror(errno)));
+      return 2;
+    }
     std::set<std::string> seen;
     for (const std::string& file : o.files) {
       if (file == "-")
@@ -318,9 +363,39 @@ int RunEach(const Options& o, const std::string& extension, const FileJob& job, 
   return status;
 }
 
+// A format the tool reads or writes: one of the record formats, or the board's own .kqv.
+struct AnyFormat {
+  bool kqv = false;
+  Format format = Format::Kif;
+};
+
+bool AnyFormatByName(const std::string& name, AnyFormat* format) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == kKqvExtension) {
+    *format = {true};
+    return true;
+  }
+  *format = {};
+  return FormatByName(name, &format->format);
+}
+
+bool AnyFormatByExtension(const std::string& path, AnyFormat* format) {
+  if (IsKqvName(path)) {
+    *format = {true};
+    return true;
+  }
+  *format = {};
+  return FormatByExtension(path, &format->format);
+}
+
+std::string AnyFormatName(const AnyFormat& format) {
+  return format.kqv ? kKqvExtension : FormatName(format.format);
+}
+
 // The report of one file, text or one JSON object, in `shown`; returns the file's status.
-int CheckFile(const Options& o, const std::string& file, std::istream& in, std::string* shown,
-              std::ostream& err) {
+int CheckFile(const Options& o, const AnyFormat& format, const std::string& file, std::istream& in,
+              std::string* shown, std::ostream& err) {
   std::string bytes;
   std::string why;
   if (!ReadFile(file, in, &bytes, &why)) {
@@ -330,11 +405,21 @@ int CheckFile(const Options& o, const std::string& file, std::istream& in, std::
           "{\"file\":" + JsonString(file) + ",\"error\":" + JsonString("cannot read: " + why) + "}";
     return 2;
   }
+  std::ostringstream text;
+  if (!format.kqv) {
+    const RecordCheck check = CheckRecord(format.format, bytes);
+    if (o.json) {
+      WriteRecordCheckJson(file, check, text);
+    } else {
+      WriteRecordCheckText(Shown(file), check, text);
+    }
+    *shown = text.str();
+    return check.whole ? 0 : 1;
+  }
   SgBan ban;
   KqvReport report;
   std::vector<Sashite> plies;
   ReplayKqv(bytes, &ban, &report, &plies);
-  std::ostringstream text;
   if (o.json) {
     WriteCheckJson(file, report, text);
   } else {
@@ -346,13 +431,19 @@ int CheckFile(const Options& o, const std::string& file, std::istream& in, std::
 
 int RunCheck(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
   if (o.files.empty()) return Usage(err, "check needs at least one FILE");
+  AnyFormat named;
+  if (!o.from.empty() && !AnyFormatByName(o.from, &named))
+    return Usage(err, "unknown format '" + o.from + "'");
   int status = 0;
   if (o.json) out << "{\"files\":[";
   for (std::size_t i = 0; i < o.files.size(); ++i) {
     const std::string& file = o.files[i];
     std::string shown;
-    status =
-        std::max(status, Guarded(file, err, [&] { return CheckFile(o, file, in, &shown, err); }));
+    // A name of no other format is read as the board's own record, as the board opens it.
+    AnyFormat format = named;
+    if (o.from.empty() && !AnyFormatByExtension(file, &format)) format = AnyFormat{true};
+    status = std::max(
+        status, Guarded(file, err, [&] { return CheckFile(o, format, file, in, &shown, err); }));
     if (!o.json) {
       out << shown;
       continue;
@@ -415,6 +506,21 @@ void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
   }
 }
 
+// Says what the replay of a .kqv record skipped and where it was damaged; whether it read
+// whole. Like the board's Open, a record that does not read whole is not taken for a game.
+bool SayReplay(const Options& o, const std::string& file, const KqvReport& report,
+               std::ostream& err) {
+  for (const KqvEntry& e : report.entries) {
+    if (e.refusal != Refusal::None)
+      Say(err, At(file, e.line), std::string("entry skipped, left out: ") + RefusalText(e.refusal));
+  }
+  if (report.ReadWhole()) return true;
+  Say(err, At(file, report.failLine),
+      "record damaged: expected " + report.expected + ", found " + report.found +
+          (o.partial ? "; the plies before it are written" : "; nothing written"));
+  return false;
+}
+
 int ExportFile(const Options& o, Format format, const std::string& file, const std::string& output,
                std::istream& in, std::ostream& out, std::ostream& err) {
   std::string bytes;
@@ -424,18 +530,8 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
   std::string data;
   KifuError error;
   const bool exported = ExportKqv(bytes, format, &data, &report, &plies, &error);
-  for (const KqvEntry& e : report.entries) {
-    if (e.refusal != Refusal::None)
-      Say(err, At(file, e.line), std::string("entry skipped, left out: ") + RefusalText(e.refusal));
-  }
-  // Like the board's Open, a record that does not read whole is not taken for a game.
-  const bool whole = report.ReadWhole();
-  if (!whole) {
-    Say(err, At(file, report.failLine),
-        "record damaged: expected " + report.expected + ", found " + report.found +
-            (o.partial ? "; the plies before it are written" : "; nothing written"));
-    if (!o.partial) return 1;
-  }
+  const bool whole = SayReplay(o, file, report, err);
+  if (!whole && !o.partial) return 1;
   const std::vector<KqvLine> lines = PlyLines(report);
   if (!exported) {
     const KqvLine line = error.ply > 0 ? lines[error.ply - 1] : 0;
@@ -458,6 +554,15 @@ int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   return RunEach(o, std::string(".") + FormatName(format), job, err);
 }
 
+// The record's main line as the board saves it.
+std::string KqvText(const Kifu& kifu) {
+  SgBan ban;
+  ReplayKifu(kifu, &ban);
+  std::ostringstream record;
+  ban.Save(record);
+  return record.str();
+}
+
 int ImportFile(const Options& o, const std::string& file, const std::string& output,
                std::istream& in, std::ostream& out, std::ostream& err) {
   Format format;
@@ -469,20 +574,20 @@ int ImportFile(const Options& o, const std::string& file, const std::string& out
   }
   std::string bytes;
   if (!ReadInput(file, in, &bytes, err)) return 2;
-  SgBan ban;
+  Kifu kifu;
   KifuError error;
-  const bool imported = Import(format, bytes, &ban, &error);
+  const bool imported = ReadKifu(format, bytes, &kifu, &error);
+  if (!kifu.IsEvenStart()) {
+    Say(err, Shown(file), kNotEvenForKqv);
+    return 2;
+  }
   if (!imported) {
-    std::string message = error.reason;
-    if (error.ply > 0) message = "ply " + std::to_string(error.ply) + ": " + message;
-    if (!error.text.empty()) message += ": \"" + error.text + "\"";
     Say(err, At(file, error.line),
-        message + (o.partial ? "; the plies before it are written" : "; nothing written"));
+        ReadErrorText(error) +
+            (o.partial ? "; the plies before it are written" : "; nothing written"));
     if (!o.partial) return 1;
   }
-  std::ostringstream record;
-  ban.Save(record);
-  const int written = Emit(output, record.str(), out, err);
+  const int written = Emit(output, KqvText(kifu), out, err);
   return imported ? written : 1;
 }
 
@@ -491,6 +596,102 @@ int RunImport(const Options& o, std::istream& in, std::ostream& out, std::ostrea
     return ImportFile(o, file, output, in, out, err);
   };
   return RunEach(o, ".kqv", job, err);
+}
+
+// The format convert writes: --to, else the output name's extension, as export decides it.
+bool ConvertFormat(const Options& o, AnyFormat* format, std::string* message) {
+  AnyFormat named;
+  const bool byName = !o.output.empty() && AnyFormatByExtension(o.output, &named);
+  if (o.to.empty()) {
+    *format = named;
+    if (!byName)
+      *message =
+          "convert needs --to FORMAT (kif, kifu, ki2, ki2u, csa, usi, sfen or kqv) or an output "
+          "name that ends in one";
+    return byName;
+  }
+  if (!AnyFormatByName(o.to, format)) {
+    *message = "unknown format '" + o.to + "'";
+    return false;
+  }
+  if (byName && (named.kqv != format->kqv || (!named.kqv && named.format != format->format))) {
+    *message = "--to " + o.to + " but the output name says " + AnyFormatName(named);
+    return false;
+  }
+  return true;
+}
+
+// Reads the input in its format into the record; false, said, when it did not read whole.
+bool ReadAny(const Options& o, const AnyFormat& format, const std::string& file,
+             const std::string& bytes, Kifu* kifu, std::ostream& err) {
+  if (format.kqv) {
+    SgBan ban;
+    KqvReport report;
+    std::vector<Sashite> plies;
+    ReplayKqv(bytes, &ban, &report, &plies, false);
+    kifu->main.moves.reserve(plies.size());
+    for (const Sashite& te : plies) kifu->main.moves.push_back({te, -1});
+    return SayReplay(o, file, report, err);
+  }
+  KifuError error;
+  if (ReadKifu(format.format, bytes, kifu, &error)) return true;
+  Say(err, At(file, error.line),
+      ReadErrorText(error) +
+          (o.partial ? "; what was read before it is written" : "; nothing written"));
+  return false;
+}
+
+int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
+                const std::string& output, std::istream& in, std::ostream& out, std::ostream& err) {
+  AnyFormat from;
+  if (!o.from.empty()) {
+    if (!AnyFormatByName(o.from, &from)) return Usage(err, "unknown format '" + o.from + "'");
+  } else if (!AnyFormatByExtension(file, &from)) {
+    return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
+  }
+  std::string bytes;
+  if (!ReadInput(file, in, &bytes, err)) return 2;
+  Kifu kifu;
+  const bool whole = ReadAny(o, from, file, bytes, &kifu, err);
+  if (!whole && !o.partial) return 1;
+  std::string data;
+  KifuLoss loss;
+  if (to.kqv) {
+    if (!kifu.IsEvenStart()) {
+      Say(err, Shown(file), kNotEvenForKqv);
+      return 2;
+    }
+    data = KqvText(kifu);
+    loss = MovesOnlyLoss(kifu);
+  } else {
+    KifuError error;
+    if (!WriteKifu(to.format, kifu, &data, &error, &loss)) {
+      Say(err, Shown(file),
+          (error.ply > 0 ? "ply " + std::to_string(error.ply) + ": " : std::string()) +
+              error.reason + "; nothing written");
+      return 1;
+    }
+    std::vector<Sashite> plies;
+    for (const KifuMove& move : kifu.main.moves) plies.push_back(move.te);
+    WarnKingDeparture(to.format, plies, std::vector<KqvLine>(plies.size(), 0), file, err);
+  }
+  // Only the moves-only formats keep no header at all.
+  const bool keepsHeader = !to.kqv && to.format != Format::Usi && to.format != Format::Sfen;
+  const std::string title = to.kqv ? "KQV" : FormatTitle(to.format);
+  for (const std::string& message : LossMessages(title, keepsHeader, kifu, loss))
+    Say(err, Shown(file), message);
+  const int written = Emit(output, data, out, err);
+  return whole ? written : 1;
+}
+
+int RunConvert(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+  AnyFormat to;
+  std::string message;
+  if (!ConvertFormat(o, &to, &message)) return Usage(err, message);
+  const auto job = [&](const std::string& file, const std::string& output) {
+    return ConvertFile(o, to, file, output, in, out, err);
+  };
+  return RunEach(o, "." + AnyFormatName(to), job, err);
 }
 
 int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -505,18 +706,22 @@ int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     out << kVersion;
     return 0;
   }
-  if (command != "check" && command != "export" && command != "import")
+  if (command != "check" && command != "export" && command != "import" && command != "convert")
     return Usage(err, "unknown command '" + command + "'");
   Options o;
   o.command = command;
   std::string message;
   if (!ParseOptions(args, &o, &message)) return Usage(err, message);
   if (o.help) {
-    out << (command == "check" ? kCheckHelp : command == "export" ? kExportHelp : kImportHelp);
+    out << (command == "check"    ? kCheckHelp
+            : command == "export" ? kExportHelp
+            : command == "import" ? kImportHelp
+                                  : kConvertHelp);
     return 0;
   }
   if (command == "check") return RunCheck(o, in, out, err);
   if (command == "export") return RunExport(o, in, out, err);
+  if (command == "convert") return RunConvert(o, in, out, err);
   return RunImport(o, in, out, err);
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "kifu/kqv.h"
+#include "record/teai.h"
 
 namespace {
 
@@ -68,57 +69,15 @@ std::size_t VariationCount(const KifuLine& line) {
   return n;
 }
 
-std::vector<Sashite> PliesOf(const KifuLine& line) {
-  std::vector<Sashite> plies;
-  plies.reserve(line.moves.size());
-  for (const KifuMove& move : line.moves) plies.push_back(move.te);
-  return plies;
-}
-
-// A reader that still makes the plies on a board, its plies taken into the record: the board's
-// own record replayed, as the board itself would replay it.
-bool ReadByBoard(bool (*read)(const std::string&, SgBan*, KifuError*), const std::string& bytes,
-                 Kifu* kifu, KifuError* error) {
-  SgBan ban;
-  const bool whole = read(bytes, &ban, error);
-  std::ostringstream record;
-  ban.Save(record);
-  SgBan replayed;
-  KqvReport report;
-  std::vector<Sashite> plies;
-  ReplayKqv(record.str(), &replayed, &report, &plies, false);
-  for (const Sashite& te : plies) kifu->main.moves.push_back({te, -1});
-  return whole;
-}
-
-// The formats not yet written from the record itself take the even start's plies.
-bool WriteByPlies(Format format, const Kifu& kifu, std::string* out, KifuError* error) {
-  if (!kifu.IsEvenStart()) {
-    error->reason =
-        std::string("a start other than the even one has no ") + FormatName(format) + " form here";
-    return false;
-  }
-  const std::vector<Sashite> plies = PliesOf(kifu.main);
-  switch (format) {
-    case Format::Csa:
-      WriteCsa(plies, out);
-      return true;
-    case Format::Usi:
-      return WriteUsi(plies, out, error);
-    default: {
-      SgBan ban;
-      const KifuReplay replay = ReplayKifu(kifu, &ban);
-      if (!replay.whole) {
-        error->ply = static_cast<int>(replay.made) + 1;
-        error->reason = "a move the board refuses";
-        return false;
-      }
-      return WriteSfen(ban, plies, out, error);
-    }
-  }
-}
-
 }  // namespace
+
+KifuStart StartAt(const Kyokumen& position) {
+  KifuStart start;
+  start.position = position;
+  if (const Teai* teai = TeaiOf(position); teai != nullptr && teai->count > 0)
+    start.handicap = std::string(teai->name);
+  return start;
+}
 
 KifuLoss MovesOnlyLoss(const Kifu& kifu) {
   KifuLoss loss;
@@ -126,6 +85,7 @@ KifuLoss MovesOnlyLoss(const Kifu& kifu) {
   for (const auto& [at, lines] : kifu.main.comments) loss.comments += lines.size();
   loss.variations = VariationCount(kifu.main);
   for (const KifuMove& move : kifu.main.moves) loss.times += move.elapsedMs >= 0 ? 1 : 0;
+  loss.times += kifu.main.endElapsedMs >= 0 ? 1 : 0;
   loss.end = kifu.main.end != KifuEnd::None;
   return loss;
 }
@@ -140,13 +100,12 @@ bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* er
     case Format::Ki2u:
       return ReadKi2(bytes, kifu, error);
     case Format::Csa:
-      return ReadByBoard(ReadCsa, bytes, kifu, error);
+      return ReadCsa(bytes, kifu, error);
     case Format::Usi:
-      return ReadByBoard(ReadUsi, bytes, kifu, error);
+      return ReadUsi(bytes, kifu, error);
     case Format::Sfen:
-      break;
+      return ReadSfen(bytes, kifu, error);
   }
-  error->reason = "a SFEN holds a position, not the moves from the even start";
   return false;
 }
 
@@ -162,18 +121,17 @@ bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* err
     case Format::Ki2u:
       return WriteKi2(kifu, format == Format::Ki2, out, error, loss);
     case Format::Csa:
+      return WriteCsa(kifu, out, error, loss);
     case Format::Usi:
+      return WriteUsi(kifu, out, error, loss);
     case Format::Sfen:
-      break;
+      return WriteSfen(kifu, out, error, loss);
   }
-  if (!WriteByPlies(format, kifu, out, error)) return false;
-  *loss = MovesOnlyLoss(kifu);
-  return true;
+  return false;
 }
 
-bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan&, std::string* out,
             KifuError* error) {
-  if (format == Format::Sfen) return WriteSfen(ban, plies, out, error);
   Kifu kifu;
   kifu.main.moves.reserve(plies.size());
   for (const Sashite& te : plies) kifu.main.moves.push_back({te, -1});
@@ -181,14 +139,6 @@ bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, 
 }
 
 bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error) {
-  switch (format) {
-    case Format::Csa:
-      return ReadCsa(bytes, ban, error);
-    case Format::Usi:
-      return ReadUsi(bytes, ban, error);
-    default:
-      break;
-  }
   Kifu kifu;
   const bool read = ReadKifu(format, bytes, &kifu, error);
   ReplayKifu(kifu, ban);

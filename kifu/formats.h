@@ -68,24 +68,26 @@ bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* erro
 // board of its own.
 bool WriteKi2(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss);
 
-// Formats still written from the plies alone, from the even start.
-void WriteCsa(const std::vector<Sashite>& plies, std::string* out);
-bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* error);
-// The final position: board, side to move, hands and the number of the next move.
-bool WriteSfen(const SgBan& ban, const std::vector<Sashite>& plies, std::string* out,
-               KifuError* error);
+// A record's start at this position, with its handicap's name when it is one.
+KifuStart StartAt(const Kyokumen& position);
 
-// Readers still making the plies on a board. The board is reset first; false at the first line
-// that does not parse or ply the board refuses, the board then holding the plies made before it.
-bool ReadCsa(const std::string& bytes, SgBan* ban, KifuError* error);
-bool ReadUsi(const std::string& bytes, SgBan* ban, KifuError* error);
+// CSA keeps its header, comments, times and end and any start; it has no variations.
+bool ReadCsa(const std::string& bytes, Kifu* kifu, KifuError* error);
+bool WriteCsa(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
+// USI keeps the start and the moves ("position startpos moves ...", "position sfen ...").
+bool ReadUsi(const std::string& bytes, Kifu* kifu, KifuError* error);
+bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
+// A SFEN file holds one position: read, it is a record's start with no moves; written, it is
+// the position the main line ends in (board, side to move, hands, the number of the next move).
+bool ReadSfen(const std::string& bytes, Kifu* kifu, KifuError* error);
+bool WriteSfen(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
 
 // Whether a SFEN names the even initial position with Sente to move (any move number).
 bool IsEvenStartSfen(const std::string& sfen);
 
-// The plies from the even start, written through WriteKifu (SFEN: the final position on `ban`).
+// The plies from the even start, written through WriteKifu. The board they were replayed on is
+// no longer read: SFEN's final position comes from replaying the plies.
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error);
-// A record read through ReadKifu and replayed on `ban`, as far as it was read. SFEN has no moves
-// to read.
+// A record read through ReadKifu and replayed on `ban`, as far as it was read.
 bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error);

@@ -1,7 +1,8 @@
 // USI: http://shogidokoro.starfree.jp/usi.html
-// USI, the engine protocol: "position startpos moves 7g7f 3c3d 8h2b+ B*4e". Files are
-// digits 1..9, ranks the letters a..i; a drop is the piece letter, "*" and the square. A king
-// drop has no form.
+// USI, the engine protocol: "position startpos moves 7g7f 3c3d 8h2b+ B*4e", or from any
+// position "position sfen ... moves ...". Files are digits 1..9, ranks the letters a..i; a drop
+// is the piece letter, "*" and the square. A king drop has no form. USI keeps the start and the
+// moves, nothing else.
 
 #include "kifu/usi.h"
 
@@ -20,12 +21,34 @@ void AppendSquare(SquareIndex s, std::string* out) {
 
 }  // namespace
 
-bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* error) {
-  std::string text = "position startpos";
-  if (!plies.empty()) text += " moves";
-  text.reserve(text.size() + plies.size() * 6);
+std::vector<std::string_view> UsiWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+    if (j > i) words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss) {
+  std::string text = "position ";
+  if (kifu.IsEvenStart()) {
+    text += "startpos";
+  } else {
+    std::string sfen;
+    if (!SfenOf(kifu.start.position, &sfen, &error->reason)) return false;
+    text += "sfen " + sfen;
+  }
+  const std::vector<KifuMove>& moves = kifu.main.moves;
+  if (!moves.empty()) text += " moves";
+  text.reserve(text.size() + moves.size() * 6);
   int ply = 0;
-  for (const Sashite& te : plies) {
+  for (const KifuMove& move : moves) {
+    const Sashite& te = move.te;
     ++ply;
     text += ' ';
     if (te.IsDrop()) {
@@ -42,13 +65,15 @@ bool WriteUsi(const std::vector<Sashite>& plies, std::string* out, KifuError* er
     AppendSquare(te.to, &text);
     if (te.promote) text += '+';
   }
-  *out = text + "\n";
+  text += '\n';
+  *out = std::move(text);
+  *loss = MovesOnlyLoss(kifu);
   return true;
 }
 
 namespace {
 
-bool UsiSquare(const std::string& m, std::size_t at, SquareIndex* s) {
+bool UsiSquare(std::string_view m, std::size_t at, SquareIndex* s) {
   const int file = m[at] - '1';
   const int rank = m[at + 1] - 'a';
   if (file < 0 || file >= 9 || rank < 0 || rank >= 9) return false;
@@ -56,77 +81,77 @@ bool UsiSquare(const std::string& m, std::size_t at, SquareIndex* s) {
   return true;
 }
 
-std::vector<std::string> Words(std::string_view text) {
-  std::vector<std::string> words;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    std::size_t j = i;
-    while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
-    if (j > i) words.emplace_back(text.substr(i, j - i));
-    i = j;
-  }
-  return words;
-}
+// A reading in progress: the board the moves are made on and the record they go to.
+struct UsiReading {
+  Kifu* kifu;
+  SgBan ban;
+  SquareIndex lastTo = kInHand;
 
-bool ReadUsiMove(const std::string& m, const Line& line, SgBan* ban, SquareIndex* lastTo,
-                 KifuError* error) {
+  bool Play(SquareIndex from, SquareIndex to, bool promote, KomaKind kind, const Line& at,
+            KifuError* error) {
+    return PlayRead(&ban, from, to, promote, kind, &lastTo, at, error, &kifu->main.moves);
+  }
+};
+
+bool ReadUsiMove(std::string_view m, const Line& line, UsiReading* r, KifuError* error) {
   const Line at{line.number, m};
   SquareIndex to;
   if (m.size() == 4 && m[1] == '*') {
-    const std::size_t k = std::string(kUsiLetters).find(m[0]);
+    const std::size_t k = std::string_view(kUsiLetters).find(m[0]);
     if (k == 0) return Refuse(at, kNoKingDrop, error);
-    if (k == std::string::npos) return Refuse(at, "an unknown piece letter", error);
+    if (k == std::string_view::npos) return Refuse(at, "an unknown piece letter", error);
     if (!UsiSquare(m, 2, &to)) return Refuse(at, "a square off the board", error);
-    return PlayRead(ban, kInHand, to, false, static_cast<KomaKind>(k), lastTo, at, error);
+    return r->Play(kInHand, to, false, static_cast<KomaKind>(k), at, error);
   }
   SquareIndex from;
   const bool promote = m.size() == 5 && m[4] == '+';
   if (m.size() != 4 && !promote) return Refuse(at, "a move that is not like 7g7f", error);
   if (!UsiSquare(m, 0, &from) || !UsiSquare(m, 2, &to))
     return Refuse(at, "a square off the board", error);
-  return PlayRead(ban, from, to, promote, FU, lastTo, at, error);
+  return r->Play(from, to, promote, FU, at, error);
 }
 
-// The words of a position command after "position": "startpos" or an even-start "sfen ...".
-bool ReadStart(const std::vector<std::string>& w, std::size_t* i, const Line& line,
-               KifuError* error) {
+// The words of a position command after "position": "startpos" or "sfen" and its fields.
+bool ReadStart(const std::vector<std::string_view>& w, std::size_t* i, const Line& line,
+               KifuStart* start, KifuError* error) {
   if (*i < w.size() && w[*i] == "startpos") {
     ++*i;
     return true;
   }
   if (*i < w.size() && w[*i] == "sfen") {
-    std::string sfen;
     std::size_t j = *i + 1;
-    for (; j < w.size() && w[j] != "moves"; ++j) sfen += (sfen.empty() ? "" : " ") + w[j];
-    if (!IsEvenStartSfen(sfen))
-      return Refuse(line, "a SFEN start other than the even start; only the even start is read",
-                    error);
+    while (j < w.size() && w[j] != "moves") ++j;
+    std::string why;
+    Kyokumen position;
+    if (!ReadSfenFields({w.begin() + static_cast<std::ptrdiff_t>(*i + 1),
+                         w.begin() + static_cast<std::ptrdiff_t>(j)},
+                        &position, &why))
+      return Refuse(line, why, error);
+    *start = StartAt(position);
     *i = j;
     return true;
   }
-  return Refuse(line, "a position command without startpos", error);
+  return Refuse(line, "a position command without startpos or sfen", error);
 }
 
 }  // namespace
 
-bool ReadUsi(const std::string& bytes, SgBan* ban, KifuError* error) {
-  ban->Clear();
-  ban->Init();
+bool ReadUsi(const std::string& bytes, Kifu* kifu, KifuError* error) {
   if (!RejectNul(bytes, error)) return false;
   bool seen = false;
+  UsiReading reading{kifu, {}, kInHand};
   LineReader lines(bytes);
   for (Line line; lines.Next(&line);) {
-    const std::vector<std::string> w = Words(line.text);
+    const std::vector<std::string_view> w = UsiWords(line.text);
     if (w.empty() || w[0][0] == '#') continue;
     if (seen) return Refuse(line, "more than one position command", error);
     seen = true;
     std::size_t i = w[0] == "position" ? 1 : 0;
-    if (!ReadStart(w, &i, line, error)) return false;
+    if (!ReadStart(w, &i, line, &kifu->start, error)) return false;
+    reading.ban.SetUp(kifu->start.position);
     if (i < w.size() && w[i] != "moves") return Refuse(line, "text after the start", error);
-    SquareIndex lastTo = kInHand;
     for (++i; i < w.size(); ++i) {
-      if (!ReadUsiMove(w[i], line, ban, &lastTo, error)) return false;
+      if (!ReadUsiMove(w[i], line, &reading, error)) return false;
     }
   }
   if (!seen) {

@@ -1,7 +1,24 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "rules/koma.h"
+#include "rules/kyokumen.h"
 
 // The piece letters of USI, which its position text SFEN shares: "KRBGSNLP" by kind, Sente's
 // in capitals, Gote's in small letters.
 extern const char kUsiLetters[kKomaKindCount + 1];
+
+// A position as SFEN, without a line end: "lnsgkgsnl/1r5b1/.../LNSGKGSNL b - 1". False with
+// the reason for a king in hand, which SFEN cannot say.
+bool SfenOf(const Kyokumen& position, std::string* sfen, std::string* why);
+
+// The position that SFEN's fields (board, side to move, hands and, optionally, the move
+// number, else 1) give; false with the reason.
+bool ReadSfenFields(const std::vector<std::string_view>& fields, Kyokumen* position,
+                    std::string* why);
+
+// The words of a line, split at blanks and tabs.
+std::vector<std::string_view> UsiWords(std::string_view text);

@@ -70,7 +70,8 @@ struct KifuLine {
   // the order the source gives them.
   std::map<std::size_t, std::vector<KifuLine>> variations;
   KifuEnd end = KifuEnd::None;
-  std::string endWord;  // the source's word when end is Other
+  std::string endWord;             // the source's word when end is Other
+  std::int32_t endElapsedMs = -1;  // the time the end took (KIF: its time column; CSA: its T)
 };
 
 // Where the game starts: a position, and the handicap's KIF name (香落ち...) when it is one;

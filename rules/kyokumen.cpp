@@ -25,6 +25,12 @@ Kyokumen Kyokumen::Even() {
   return k;
 }
 
+int Kyokumen::Count(KomaKind kind) const {
+  int n = hands[0][kind] + hands[1][kind];
+  for (const Masu& m : squares) n += m.occupied && m.kind == kind ? 1 : 0;
+  return n;
+}
+
 bool Kyokumen::SamePlacement(const Kyokumen& o) const {
   return turn == o.turn && std::equal(std::begin(squares), std::end(squares), o.squares) &&
          std::equal(&hands[0][0], &hands[0][0] + 16, &o.hands[0][0]);

@@ -21,6 +21,9 @@ struct Masu {
   }
 };
 
+// How many pieces of each kind (by KomaKind) one set holds: 40 in all.
+constexpr std::uint8_t kKomaSet[kKomaKindCount] = {2, 2, 2, 4, 4, 4, 4, 18};
+
 struct Kyokumen {
   Masu squares[kSquareCount];
   std::uint8_t hands[2][8] = {};  // by side, then KomaKind; a captured king lies in a hand too
@@ -34,6 +37,8 @@ struct Kyokumen {
   const Masu& At(SquareIndex s) const { return squares[s.Code()]; }
   std::uint8_t& Hand(Side side, KomaKind kind) { return hands[side == Sente ? 0 : 1][kind]; }
   std::uint8_t Hand(Side side, KomaKind kind) const { return hands[side == Sente ? 0 : 1][kind]; }
+  // The pieces of this kind on the board, promoted or not, and in both hands.
+  int Count(KomaKind kind) const;
   // Same pieces on the same squares, same hands and side to move; the move number is not asked.
   bool SamePlacement(const Kyokumen& o) const;
   bool IsEven() const { return SamePlacement(Even()); }

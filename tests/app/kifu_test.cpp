@@ -132,7 +132,7 @@ TEST_F(KifuTest, RefusedRecordsKeepTheGame) {
   const Row rows[] = {
       {"handicap.kif", "手合割：香落ち\r\n   1 ３四歩(33)\r\n"},
       {"diagram.kif", "後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n"},
-      {"diagram.csa", "V2.2\nP1 * -KE-GI-KI-OU-KI-GI-KE-KY\n+\n"},
+      {"diagram.csa", "V2.2\nP1 * -KE-GI-KI-OU-KI-GI-KE-KY\nP1\n+\n"},  // a row given twice
       {"damaged.kif", "   1 ７六歩(77)\r\n   2 ３四猫(33)\r\n"},
       {"binary.csa", std::string("PI\n+\n+7776FU\n\0\0\0", 14)},
       {"first ply refused.usi", "position startpos moves 7g7e\n"},

@@ -68,7 +68,7 @@ TEST_F(Cli, HelpVersionAndUsageErrors) {
   EXPECT_EQ(Kifu({"--help"}).status, 0);
   EXPECT_NE(Kifu({"--help"}).out.find("Usage: rezo-kifu COMMAND"), std::string::npos);
   EXPECT_EQ(Kifu({"--version"}).out, "rezo-kifu (REzo) " REZO_VERSION "\n");
-  for (const char* command : {"check", "export", "import"}) {
+  for (const char* command : {"check", "export", "import", "convert"}) {
     const Outcome help = Kifu({command, "--help"});
     EXPECT_EQ(help.status, 0) << command;
     EXPECT_NE(help.out.find(std::string("Usage: rezo-kifu ") + command), std::string::npos);
@@ -483,6 +483,149 @@ TEST_F(Cli, InterruptsRemoveTheTemporaryFileAndExitWith128PlusTheSignal) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     EXPECT_EQ(InChild([signal] { ::raise(signal); }), 128 + signal);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A two-piece handicap game with names, an event, a comment, times and its end.
+const std::string kHandicapCsa =
+    "V2.2\nN+下手の人\nN-上手の人\n$EVENT:研究会\nPI82HI22KA\n-\n-5142OU\nT3\n'*一手目\n+7776FU\n"
+    "T4\n%TORYO\n";
+
+TEST_F(Cli, ConvertKeepsWhatTheTargetHoldsAndNamesTheRest) {
+  const std::string csa = Write("h.csa", kHandicapCsa);
+  const Outcome same = Kifu({"convert", "--to", "csa", csa});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, kHandicapCsa);
+  EXPECT_EQ(same.err, "");
+  const Outcome usi = Kifu({"convert", "-o", dir + "/h.usi", csa});
+  EXPECT_EQ(usi.status, 0);
+  EXPECT_EQ(Read(dir + "/h.usi"),
+            "position sfen lnsgkgsnl/9/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1 moves 5a4b "
+            "7g7f\n");
+  const std::string at = "rezo-kifu: " + csa + ": ";
+  EXPECT_EQ(usi.err, at + "USI keeps no header; 3 header lines left out\n" + at +
+                         "USI keeps no comments; 1 comment line left out\n" + at +
+                         "USI keeps no times; 2 times left out\n" + at +
+                         "USI keeps no end of the game; left out\n");
+  // Back from USI to CSA: the start and the moves come through.
+  const Outcome back = Kifu({"convert", "--from", "usi", "--to", "csa", "-"}, Read(dir + "/h.usi"));
+  EXPECT_EQ(back.out, "V2.2\nPI82HI22KA\n-\n-5142OU\n+7776FU\n");
+  // SFEN writes where the game ends.
+  const Outcome sfen = Kifu({"convert", "--to", "sfen", csa});
+  EXPECT_EQ(sfen.out, "lnsg1gsnl/5k3/ppppppppp/9/9/2P6/PP1PPPPPP/1B5R1/LNSGKGSNL w - 3\n");
+  EXPECT_EQ(sfen.err.rfind(at + "SFEN keeps the final position only; the start and 2 moves left "
+                                "out\n",
+                           0),
+            0u);
+  // The board's own record in and out: moves only.
+  const std::string kqv = Write("w.kqv", kWorkedRecord);
+  EXPECT_EQ(Kifu({"convert", "--to", "usi", kqv}).out,
+            "position startpos moves 7g7f 3c3d 8h2b+ 3a2b B*4e\n");
+  const Outcome toKqv = Kifu({"convert", "--from", "csa", "--to", "kqv", "-"},
+                             "V2.2\nN+A\nPI\n+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n");
+  EXPECT_EQ(toKqv.out, kWorkedRecord);
+  EXPECT_EQ(toKqv.err, "rezo-kifu: standard input: KQV keeps no header; 1 header line left out\n");
+}
+
+TEST_F(Cli, ConvertUsageErrors) {
+  const std::string csa = Write("h.csa", kHandicapCsa);
+  const std::vector<std::vector<std::string>> usage = {
+      {"convert", csa},                                       // no target format
+      {"convert", "--to", "ki3", csa},                        // no such format
+      {"convert", "--to", "usi", "-o", dir + "/x.csa", csa},  // two names for the target
+      {"convert", "--to", "usi", dir + "/game.txt"},          // no format for the input
+      {"convert", "--from", "ki3", "--to", "usi", csa},
+      {"convert", "--to", "usi", "-d", dir, "-"},
+  };
+  for (const auto& args : usage) {
+    const Outcome r = Kifu(args);
+    EXPECT_EQ(r.status, 2) << args[args.size() - 1];
+    EXPECT_NE(r.err.find("Try 'rezo-kifu --help'."), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"h.csa"});
+}
+
+// A .kqv record holds the even start only: a game from any other start is refused whole.
+TEST_F(Cli, OtherStartsCannotBecomeKqvRecords) {
+  const std::string rows = "P1-KY-KE-GI-KI-OU-KI-GI-KE * \nP9+KY+KE+GI+KI+OU+KI+GI+KE+KY\n+\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"h.csa", kHandicapCsa},
+      {"rows.csa", rows},
+      {"hand.csa", "PI82HI\nP+00HI\n-\n"},  // Gote's rook in Sente's hand
+      {"gote.csa", "PI\n-\n-3334FU\n"},
+      {"s.usi",
+       "position sfen lnsgkgsnl/1r5b1/ppppppppp/9/9/9/PPPPPPPPP/1B5R1/LNSGKGSNL w - 1 moves\n"},
+  };
+  for (const auto& [name, text] : cases) {
+    const std::string in = Write(name, text);
+    for (const std::string command : {"import", "convert"}) {
+      const std::string out = dir + "/out.kqv";
+      const Outcome r = Kifu({command, "-o", out, in});
+      EXPECT_EQ(r.status, 2) << command << " " << name;
+      EXPECT_EQ(r.err, "rezo-kifu: " + in +
+                           ": a .kqv record holds games from the even start only, and this one "
+                           "starts from another position; convert it to kif, csa or usi instead\n")
+          << name;
+      EXPECT_FALSE(Exists(out)) << name;
+    }
+  }
+}
+
+TEST_F(Cli, CheckReadsEveryFormatItImports) {
+  const std::string kif = Write("w.kif",
+                                "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n"
+                                "   3 ２二角成(88)\r\n   4 同　銀(31)\r\n   5 ４五角打\r\n");
+  const Outcome r = Kifu({"check", kif});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kif +
+                       ": kif record from the even start, 5 moves read; read whole; standard "
+                       "shogi throughout\n");
+  const std::string csa = Write("h.csa", kHandicapCsa);
+  EXPECT_EQ(Kifu({"check", csa}).out,
+            csa +
+                ": csa record from another position, 2 moves read; read whole; standard shogi "
+                "throughout\n");
+  const std::string bad = Write("bad.csa", "V2.2\nPI\n+\n+7776FU\n-3335FU\n");
+  const Outcome damaged = Kifu({"check", bad});
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_EQ(damaged.out, bad + ":5: ply 2: refused: not that piece's movement: \"-3335FU\"\n" +
+                             bad +
+                             ": csa record from the even start, 1 move read; damaged at line 5; "
+                             "standard shogi throughout\n");
+  // A king taken is read, and named as the first departure from standard shogi.
+  const std::string king = Write("k.csa", "P-51OU\nP+59HI\n+\n+5951HI\n");
+  const Outcome taken = Kifu({"check", "--json", king});
+  EXPECT_EQ(taken.status, 0);
+  EXPECT_NE(taken.out.find("\"departure\":{\"ply\":1,\"rule\":\"a king captured\"}"),
+            std::string::npos)
+      << taken.out;
+  // Standard input is read as .kqv unless --from says otherwise.
+  EXPECT_EQ(Kifu({"check", "--from", "usi", "-"}, "position startpos moves 7g7f\n").status, 0);
+  EXPECT_EQ(Kifu({"check", "-"}, "position startpos moves 7g7f\n").status, 1);
+}
+
+TEST_F(Cli, AMissingFolderIsOneError) {
+  const std::string a = Write("a.kqv", kWorkedRecord);
+  const std::string b = Write("b.kqv", kWorkedRecord);
+  const std::string usi = Write("c.usi", "position startpos moves 7g7f\n");
+  const std::string none = dir + "/none";
+  const std::vector<std::vector<std::string>> cases = {
+      {"export", "--to", "kif", "-d", none, a, b},
+      {"import", "-d", none, usi, usi},
+      {"convert", "--to", "csa", "-d", none, a, usi},
+      {"convert", "--to", "csa", "-d", a, b, usi},
+  };
+  for (const auto& args : cases) {
+    const Outcome r = Kifu(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("rezo-kifu: " + args[args.size() - 3] + ": cannot write into it: ", 0),
+              0u)
+        << r.err;
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kifu/formats.h"
+#include "kifu/usi.h"
 #include "record/teai.h"
 #include "rules/sg_ban.h"
 
@@ -40,10 +40,9 @@ TEST(Teai, EveryHandicapStartsAsOtherProgramsSetItUp) {
     ASSERT_NE(teai, nullptr) << known.name;
     SgBan ban;
     ban.SetUp(TeaiPosition(*teai));
-    std::string sfen;
-    KifuError error;
-    ASSERT_TRUE(WriteSfen(ban, {}, &sfen, &error)) << known.name;
-    EXPECT_EQ(sfen, std::string(known.sfen) + "\n") << known.name;
+    std::string sfen, why;
+    ASSERT_TRUE(SfenOf(ban.Position(), &sfen, &why)) << known.name;
+    EXPECT_EQ(sfen, known.sfen) << known.name;
     // And the position names its handicap back, at any move number.
     Kyokumen later = TeaiPosition(*teai);
     later.ply = 7;
