@@ -2,7 +2,9 @@
 // rules and notation library: every ply must also be legal under standard rules), tsshogi
 // (under ShogiHome) and json-kifu-format (under Kifu for JS). Each must read the game whole and
 // end in the position of our SFEN export. Some games must decline a promotion, which the KIF
-// readers once stopped at.
+// readers once stopped at. CSA records with names, header lines, comments, times and an end
+// must read as the record that wrote them held them (tsshogi and json-kifu-format), and games
+// from handicap starts, in CSA and USI, must end where our SFEN says.
 // Usage: node cross_check.mjs DIR
 
 import { readFileSync, readdirSync } from "node:fs";
@@ -12,7 +14,14 @@ import { normalizedCsaLines, parseCsaHeader, parseCsaMoveOrDrop } from "shogiops
 import { normalizedKifLines, parseKifHeader, parseKifMovesOrDrops } from "shogiops/notation/kif";
 import { initialSfen, makeSfen, parseSfen } from "shogiops/sfen";
 import { parseUsi } from "shogiops/util";
-import { importCSA, importKI2, importKIF, Move } from "tsshogi";
+import {
+  importCSA,
+  importKI2,
+  importKIF,
+  Move,
+  RecordMetadataKey,
+  SpecialMoveType,
+} from "tsshogi";
 
 const dir = process.argv[2];
 
@@ -102,7 +111,7 @@ const readers = [
 let passed = 0;
 let failed = 0;
 let declining = 0;
-const games = readdirSync(dir).filter((f) => f.endsWith(".sfen"));
+const games = readdirSync(dir).filter((f) => f.startsWith("game_") && f.endsWith(".sfen"));
 for (const sfenFile of games) {
   const base = sfenFile.slice(0, -".sfen".length);
   const expected = readFileSync(join(dir, sfenFile), "latin1").trim();
@@ -125,6 +134,143 @@ for (const sfenFile of games) {
     }
   }
 }
+// The ends the annotated records are given: CSA's word and tsshogi's type.
+const csaEnds = {
+  toryo: ["TORYO", SpecialMoveType.RESIGN],
+  chudan: ["CHUDAN", SpecialMoveType.INTERRUPT],
+  sennichite: ["SENNICHITE", SpecialMoveType.REPETITION_DRAW],
+  jishogi: ["JISHOGI", SpecialMoveType.IMPASS],
+  time_up: ["TIME_UP", SpecialMoveType.TIMEOUT],
+  illegal_move: ["ILLEGAL_MOVE", SpecialMoveType.FOUL_LOSE],
+  kachi: ["KACHI", SpecialMoveType.ENTERING_OF_KING],
+  tsumi: ["TSUMI", SpecialMoveType.MATE],
+  fuzumi: ["FUZUMI", SpecialMoveType.NO_MATE],
+};
+// CSA's header keys as each library names them.
+const tsshogiKeys = {
+  "N+": RecordMetadataKey.BLACK_NAME,
+  "N-": RecordMetadataKey.WHITE_NAME,
+  $EVENT: RecordMetadataKey.TITLE,
+  $SITE: RecordMetadataKey.PLACE,
+  $START_TIME: RecordMetadataKey.START_DATETIME,
+  $END_TIME: RecordMetadataKey.END_DATETIME,
+  $TIME_LIMIT: RecordMetadataKey.TIME_LIMIT,
+  $OPENING: RecordMetadataKey.STRATEGY,
+};
+const jkfKeys = {
+  "N+": "先手",
+  "N-": "後手",
+  $EVENT: "棋戦",
+  $SITE: "場所",
+  $START_TIME: "開始日時",
+  $END_TIME: "終了日時",
+  $TIME_LIMIT: "持ち時間",
+  $OPENING: "OPENING",
+};
+const shown = (value) => JSON.stringify(value);
+
+// tsshogi: nodes[0] is the start, then one node per move, then the end; a node's comment is its
+// lines, each with its line end, and its time is in milliseconds.
+function tsshogiRecord(text, expect) {
+  const record = importCSA(text);
+  if (record instanceof Error) return `not read: ${record.message}`;
+  for (const [name, value] of Object.entries(expect.header)) {
+    const got = record.metadata.getStandardMetadata(tsshogiKeys[name]);
+    if (got !== value) return `${name} is ${shown(got)}, not ${shown(value)}`;
+  }
+  const nodes = record.moves;
+  const count = expect.times.length;
+  for (let i = 0; i <= count; i++) {
+    const want = (expect.comments[i] || []).map((line) => `${line}\n`).join("");
+    if (nodes[i].comment !== want) return `comment ${i} is ${shown(nodes[i].comment)}, not ${shown(want)}`;
+    if (i > 0 && nodes[i].elapsedMs !== expect.times[i - 1] * 1000)
+      return `move ${i} took ${nodes[i].elapsedMs} ms, not ${expect.times[i - 1]} s`;
+  }
+  const end = nodes[count + 1];
+  if (!end || end.move instanceof Move || end.move.type !== csaEnds[expect.end][1])
+    return `the end is ${shown(end && end.move)}, not ${expect.end}`;
+  return null;
+}
+
+// json-kifu-format: moves[0] holds the comments before the first move, then one entry per move
+// with its comments (as written after the "'", the "*" of a move's comment included) and its
+// time in minutes and seconds, then the end.
+function jkfRecord(text, expect) {
+  const kifu = jsonKifuFormat.JKFPlayer.parseCSA(text).kifu;
+  for (const [name, value] of Object.entries(expect.header)) {
+    if (kifu.header[jkfKeys[name]] !== value)
+      return `${name} is ${shown(kifu.header[jkfKeys[name]])}, not ${shown(value)}`;
+  }
+  const count = expect.times.length;
+  for (let i = 0; i <= count; i++) {
+    const want = expect.comments[i] || [];
+    const got = (kifu.moves[i].comments || []).map((line) => line.replace(/^\*/, ""));
+    if (shown(got) !== shown(want)) return `comment ${i} is ${shown(got)}, not ${shown(want)}`;
+    if (i === 0) continue;
+    const time = kifu.moves[i].time;
+    const seconds = time ? time.now.m * 60 + time.now.s : -1;
+    if (seconds !== expect.times[i - 1]) return `move ${i} took ${seconds} s, not ${expect.times[i - 1]} s`;
+  }
+  const end = kifu.moves[count + 1];
+  if (!end || end.special !== csaEnds[expect.end][0])
+    return `the end is ${shown(end && end.special)}, not ${expect.end}`;
+  return null;
+}
+
+// A game from a handicap start in USI, played by shogiops from the SFEN it starts from.
+function shogiopsFromSfen(text, expectedSfen) {
+  const words = text.trim().split(/\s+/);
+  if (words[0] !== "position" || words[1] !== "sfen" || words[6] !== "moves")
+    return "not a position sfen ... moves line";
+  const pos = parseSfen("standard", words.slice(2, 6).join(" ")).unwrap();
+  const plies = words.slice(7);
+  for (let i = 0; i < plies.length; i++) {
+    const md = parseUsi(plies[i]);
+    if (md === undefined) return `ply ${i + 1} does not parse`;
+    if (!pos.isLegal(md)) return `ply ${i + 1} is not legal`;
+    pos.play(md);
+  }
+  const sfen = makeSfen(pos);
+  return sfen === expectedSfen ? null : `ends in ${sfen}, not ${expectedSfen}`;
+}
+
+const checks = [];
+for (const file of readdirSync(dir).filter((f) => f.endsWith(".rec.csa"))) {
+  const text = utf8(readFileSync(join(dir, file)));
+  const expect = JSON.parse(readFileSync(join(dir, file.replace(/\.csa$/, ".json")), "utf8"));
+  checks.push([file, "tsshogi", () => tsshogiRecord(text, expect)]);
+  checks.push([file, "json-kifu-format", () => jkfRecord(text, expect)]);
+}
+let handicaps = 0;
+for (const file of readdirSync(dir).filter((f) => /^hand_.*\.sfen$/.test(f))) {
+  handicaps++;
+  const base = join(dir, file.slice(0, -".sfen".length));
+  const expected = readFileSync(join(dir, file), "latin1").trim();
+  const csaText = utf8(readFileSync(`${base}.csa`));
+  const usiText = utf8(readFileSync(`${base}.usi`));
+  checks.push([`${base}.csa`, "tsshogi", () => replayed(tsshogi, "csa", csaText, expected)]);
+  checks.push([`${base}.csa`, "json-kifu-format", () => replayed(jkf, "csa", csaText, expected)]);
+  checks.push([`${base}.usi`, "shogiops", () => shogiopsFromSfen(usiText, expected)]);
+}
+for (const [file, name, check] of checks) {
+  let why;
+  try {
+    why = check();
+  } catch (e) {
+    why = `not read: ${e.message}`;
+  }
+  if (why === null) {
+    passed++;
+  } else {
+    failed++;
+    console.log(`${file}: ${name}: ${why}`);
+  }
+}
+if (handicaps === 0) {
+  console.log("no game from a handicap start");
+  failed++;
+}
+
 if (games.length === 0) failed++;
 if (declining === 0) {
   console.log("no game declines a promotion");
