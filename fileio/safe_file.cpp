@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -16,8 +18,27 @@ constexpr int kMaxLinks = 40;  // the kernel's own limit on a chain of links
 // Short, so that a target name of the longest length the system allows still leaves room.
 constexpr char kTempName[] = ".rezo-XXXXXX";
 
-// The temporary file of the write in progress; changed only with signals blocked.
-char* volatile pendingTemp = nullptr;
+// The temporary files of the writes in progress, for a signal handler to remove: a list of
+// nodes owned by the writes, changed only with signals blocked.
+struct PendingTemp {
+  const char* path;
+  PendingTemp* next;
+};
+PendingTemp* volatile pendingTemps = nullptr;
+
+// Links a node in or out; the caller blocks signals.
+void AddPending(PendingTemp* node) {
+  node->next = pendingTemps;
+  pendingTemps = node;
+}
+void DropPending(PendingTemp* node) {
+  for (PendingTemp* volatile* at = &pendingTemps; *at != nullptr; at = &(*at)->next) {
+    if (*at == node) {
+      *at = node->next;
+      return;
+    }
+  }
+}
 
 bool Fail(std::string* why, const char* reason) {
   if (why != nullptr) *why = reason;
@@ -168,20 +189,53 @@ void KeepOwner(int fd, const struct stat& old) {
   // The file stays the writer's, which is no reason to refuse the save.
 }
 
-// Writes `data` to a temporary file beside `target`, then renames it over `target`, which
-// `old` describes when it exists.
-bool Replace(const std::string& target, const std::string& data, const struct stat* old,
-             std::string* why) {
+}  // namespace
+
+// A temporary file written beside its target and not yet renamed over it. Its node is in the
+// pending list from the file's making to its rename or removal.
+struct TempFile {
+  std::string target;
+  std::vector<char> path;
+  PendingTemp node{nullptr, nullptr};
+};
+
+namespace {
+
+void RemoveTemp(TempFile* temp) {
+  SignalsBlocked blocked;
+  ::unlink(temp->path.data());
+  DropPending(&temp->node);
+}
+
+// Renames the temporary file over its target; false with the reason, the file removed.
+bool RenameTemp(TempFile* temp, std::string* why) {
+  int error = 0;
+  {
+    SignalsBlocked blocked;
+    if (::rename(temp->path.data(), temp->target.c_str()) != 0) {
+      error = errno;
+      ::unlink(temp->path.data());
+    }
+    DropPending(&temp->node);
+  }
+  return error == 0 || FailErrno(why, error);
+}
+
+// Writes `data` to a new temporary file beside `target`, which `old` describes when it exists,
+// with the target's mode (and owner); synced when `sync`. False, with nothing left, on failure.
+bool WriteTemp(const std::string& target, const std::string& data, const struct stat* old,
+               bool sync, TempFile* temp, std::string* why) {
   const mode_t mode = old != nullptr ? old->st_mode & 07777 : NewFileMode();
-  const std::string folder = FolderOf(target);
-  const std::string pattern = folder + "/" + kTempName;
-  std::vector<char> temp(pattern.begin(), pattern.end());
-  temp.push_back('\0');
+  const std::string pattern = FolderOf(target) + "/" + kTempName;
+  temp->target = target;
+  temp->path.assign(pattern.begin(), pattern.end());
+  temp->path.push_back('\0');
+  temp->node.path = temp->path.data();
   int fd;
   {
     SignalsBlocked blocked;
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd >= 0) pendingTemp = temp.data();
+    fd = ::mkostemp(temp->path.data(), O_CLOEXEC);
+    if (fd >= 0) AddPending(&temp->node);
   }
   if (fd < 0) {
     // The folder takes no new file though the target may be writable: replacing it in place
@@ -190,24 +244,36 @@ bool Replace(const std::string& target, const std::string& data, const struct st
     return FailErrno(why, errno);
   }
   if (old != nullptr) KeepOwner(fd, *old);
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && (!sync || ::fsync(fd) == 0);
   int error = ok ? 0 : errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     error = errno;
   }
-  {
-    SignalsBlocked blocked;
-    if (ok && ::rename(temp.data(), target.c_str()) != 0) {
-      ok = false;
-      error = errno;
-    }
-    if (!ok) ::unlink(temp.data());
-    pendingTemp = nullptr;
-  }
-  if (!ok) return FailErrno(why, error);
-  SyncFolder(folder);
+  if (ok) return true;
+  RemoveTemp(temp);
+  return FailErrno(why, error);
+}
+
+// Writes `data` to a temporary file beside `target`, synced, then renames it over `target`,
+// which `old` describes when it exists.
+bool Replace(const std::string& target, const std::string& data, const struct stat* old,
+             std::string* why) {
+  TempFile temp;
+  if (!WriteTemp(target, data, old, true, &temp, why) || !RenameTemp(&temp, why)) return false;
+  SyncFolder(FolderOf(target));
   return true;
+}
+
+// The file a write to `path` replaces, after the checks every write makes: `target` with `old`
+// describing it when it exists (`*exists`).
+bool CheckTarget(const std::string& path, std::string* target, struct stat* old, bool* exists,
+                 std::string* why) {
+  if (!FollowLinks(path, target, why)) return false;
+  *exists = ::lstat(target->c_str(), old) == 0;
+  if (!*exists && errno != ENOENT) return FailErrno(why, errno);
+  if (*exists && !S_ISREG(old->st_mode)) return Fail(why, "not a regular file");
+  return !*exists || MayWrite(*target, why);
 }
 
 }  // namespace
@@ -263,18 +329,81 @@ bool WriteFileSafely(const std::string& path, const std::string& data, std::stri
   const int stream = StreamDescriptor(path);
   if (stream >= 0) return WriteStream(stream, data, why);
   std::string target;
-  if (!FollowLinks(path, &target, why)) return false;
   struct stat info;
-  const bool exists = ::lstat(target.c_str(), &info) == 0;
-  if (!exists && errno != ENOENT) return FailErrno(why, errno);
-  if (exists && !S_ISREG(info.st_mode)) return Fail(why, "not a regular file");
-  if (exists && !MayWrite(target, why)) return false;
+  bool exists = false;
+  if (!CheckTarget(path, &target, &info, &exists, why)) return false;
   return Replace(target, data, exists ? &info : nullptr, why);
 }
 
 void RemovePendingWrite() {
-  const char* temp = pendingTemp;
-  if (temp != nullptr) ::unlink(temp);
+  for (const PendingTemp* temp = pendingTemps; temp != nullptr; temp = temp->next)
+    ::unlink(temp->path);
+}
+
+SafeBatch::SafeBatch(int (*sync)(int)) : sync(sync) {}
+
+SafeBatch::~SafeBatch() {
+  for (std::unique_ptr<TempFile>& temp : temps) {
+    if (temp) RemoveTemp(temp.get());
+  }
+}
+
+bool SafeBatch::Add(const std::string& path, const std::string& data, std::string* why) {
+  const int stream = StreamDescriptor(path);
+  if (stream >= 0) return WriteStream(stream, data, why);
+  std::string target;
+  struct stat info;
+  bool exists = false;
+  if (!CheckTarget(path, &target, &info, &exists, why)) return false;
+  auto temp = std::make_unique<TempFile>();
+  if (!WriteTemp(target, data, exists ? &info : nullptr, false, temp.get(), why)) return false;
+  paths.push_back(path);
+  temps.push_back(std::move(temp));
+  return true;
+}
+
+std::vector<SafeBatch::Failure> SafeBatch::Commit() {
+  std::vector<Failure> failures;
+  // One sync for each file system the temporary files are on makes all of them durable.
+  std::vector<dev_t> synced;
+  std::vector<std::pair<dev_t, int>> errors;
+  for (std::size_t i = 0; i < temps.size(); ++i) {
+    struct stat info;
+    const std::string folder = FolderOf(temps[i]->target);
+    int error = ::stat(temps[i]->path.data(), &info) == 0 ? 0 : errno;
+    if (error == 0 && std::find(synced.begin(), synced.end(), info.st_dev) == synced.end()) {
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int result = fd < 0 ? errno : sync(fd) == 0 ? 0 : errno;
+      if (fd >= 0) ::close(fd);
+      synced.push_back(info.st_dev);
+      errors.push_back({info.st_dev, result});
+    }
+    for (const auto& [dev, result] : errors) {
+      if (error == 0 && dev == info.st_dev) error = result;
+    }
+    if (error != 0) {
+      RemoveTemp(temps[i].get());
+      failures.push_back({paths[i], std::strerror(error)});
+      temps[i].reset();
+    }
+  }
+  // Then each takes its target's place, and each folder is synced once.
+  std::vector<std::string> folders;
+  for (std::size_t i = 0; i < temps.size(); ++i) {
+    if (!temps[i]) continue;
+    std::string why;
+    if (!RenameTemp(temps[i].get(), &why)) {
+      failures.push_back({paths[i], why});
+    } else if (std::find(folders.begin(), folders.end(), FolderOf(temps[i]->target)) ==
+               folders.end()) {
+      folders.push_back(FolderOf(temps[i]->target));
+    }
+    temps[i].reset();
+  }
+  for (const std::string& folder : folders) SyncFolder(folder);
+  temps.clear();
+  paths.clear();
+  return failures;
 }
 
 bool WriteTarget(const std::string& path, FileIdentity* id, std::string* why) {

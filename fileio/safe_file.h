@@ -21,9 +21,12 @@
 // Every function answers false with a short reason in `why` (when given) on failure.
 
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <memory>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 // A descriptor open for reading on the regular file at `path`, or -1.
 int OpenRegularFile(const std::string& path, std::string* why = nullptr);
@@ -62,9 +65,46 @@ constexpr char kFolderTakesNoNewFile[] =
 // One write at a time per process: the temporary file's name is kept for RemovePendingWrite.
 bool WriteFileSafely(const std::string& path, const std::string& data, std::string* why = nullptr);
 
-// Removes the temporary file of a write in progress, if there is one. Safe to call from a
-// signal handler, which must then end the process rather than return into the write.
+// Removes the temporary files of the writes in progress (a batch's among them), if there are
+// any. Safe to call from a signal handler, which must then end the process rather than return
+// into the write.
 void RemovePendingWrite();
+
+struct TempFile;
+
+// Many files replaced as WriteFileSafely replaces one, made durable together at a fraction of
+// its cost: Add writes each to a temporary file beside its target without waiting for the
+// disk; Commit makes them all durable at once (one syncfs for each file system they are on),
+// then renames each over its target and syncs each folder once. Until its rename every target
+// keeps its old content whole, so a failure of the sync fails each file it covers, and none
+// of those is renamed. Temporary files not committed go with the batch, or with
+// RemovePendingWrite on a signal. Not for two threads at once.
+class SafeBatch {
+ public:
+  struct Failure {
+    std::string path;  // as given to Add
+    std::string why;
+  };
+
+  // `sync` makes a file system durable given a descriptor on it (syncfs; tests give others).
+  explicit SafeBatch(int (*sync)(int) = ::syncfs);
+  ~SafeBatch();
+  SafeBatch(const SafeBatch&) = delete;
+  SafeBatch& operator=(const SafeBatch&) = delete;
+
+  // Writes `data` for `path`, checked as WriteFileSafely checks it; false with the reason, and
+  // nothing left of it, when it cannot be written. A path naming an open stream is written
+  // there at once.
+  bool Add(const std::string& path, const std::string& data, std::string* why = nullptr);
+  // Puts every added file in place; the ones that could not be, with why. The batch is empty
+  // afterwards.
+  std::vector<Failure> Commit();
+
+ private:
+  int (*sync)(int);
+  std::vector<std::string> paths;
+  std::vector<std::unique_ptr<TempFile>> temps;
+};
 
 // The file a write to a path would replace, so that two names for one file can be told: the
 // device and inode of an existing file, else the folder as the kernel resolves it and the new

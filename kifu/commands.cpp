@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <set>
@@ -296,16 +297,19 @@ int Guarded(const std::string& file, std::ostream& err, Work work) {
   }
 }
 
-// Writes to standard output, or atomically to the named file. RunKifu reports a failing
+// Writes to standard output, or atomically to the named file: at once, or into the batch of a
+// run over many files, which puts it in place with the others. RunKifu reports a failing
 // standard output.
-int Emit(const std::string& output, const std::string& data, std::ostream& out, std::ostream& err) {
+int Emit(const std::string& output, SafeBatch* batch, const std::string& data, std::ostream& out,
+         std::ostream& err) {
   if (output.empty() || output == "-") {
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
     out.flush();
     return out ? 0 : 1;
   }
   std::string why;
-  if (WriteFileSafely(output, data, &why)) return 0;
+  if (batch != nullptr ? batch->Add(output, data, &why) : WriteFileSafely(output, data, &why))
+    return 0;
   Say(err, output, "cannot write: " + why);
   return 1;
 }
@@ -320,7 +324,8 @@ std::string OutputIn(const std::string& dir, const std::string& input,
 }
 
 // Converts one input to one output ("" for standard output); the exit status.
-using FileJob = std::function<int(const std::string& file, const std::string& output)>;
+using FileJob =
+    std::function<int(const std::string& file, const std::string& output, SafeBatch* batch)>;
 
 // With -d DIR each input is converted on its own, into DIR under its own name with
 // `extension`, and the status is the worst of theirs; without it the one input goes to -o or
@@ -355,10 +360,20 @@ int RunEach(const Options& o, const std::string& extension, const FileJob& job, 
   }
   std::string clash;
   if (OutputsClash(o.files, outputs, &clash)) return Usage(err, clash);
+  std::unique_ptr<SafeBatch> batch;
+  if (!o.dir.empty()) batch = std::make_unique<SafeBatch>();
   int status = 0;
   for (std::size_t i = 0; i < o.files.size(); ++i) {
     const std::string& file = o.files[i];
-    status = std::max(status, Guarded(file, err, [&] { return job(file, outputs[i]); }));
+    status =
+        std::max(status, Guarded(file, err, [&] { return job(file, outputs[i], batch.get()); }));
+  }
+  // The outputs of many files are made durable together once all are written.
+  if (batch) {
+    for (const SafeBatch::Failure& failure : batch->Commit()) {
+      Say(err, failure.path, "cannot write: " + failure.why);
+      status = std::max(status, 1);
+    }
   }
   return status;
 }
@@ -522,7 +537,7 @@ bool SayReplay(const Options& o, const std::string& file, const KqvReport& repor
 }
 
 int ExportFile(const Options& o, Format format, const std::string& file, const std::string& output,
-               std::istream& in, std::ostream& out, std::ostream& err) {
+               SafeBatch* batch, std::istream& in, std::ostream& out, std::ostream& err) {
   std::string bytes;
   if (!ReadInput(file, in, &bytes, err)) return 2;
   KqvReport report;
@@ -540,7 +555,7 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
     return 1;
   }
   WarnKingDeparture(format, plies, lines, file, err);
-  const int written = Emit(output, data, out, err);
+  const int written = Emit(output, batch, data, out, err);
   return whole ? written : 1;
 }
 
@@ -548,8 +563,8 @@ int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   Format format;
   std::string message;
   if (!ExportFormat(o, &format, &message)) return Usage(err, message);
-  const auto job = [&](const std::string& file, const std::string& output) {
-    return ExportFile(o, format, file, output, in, out, err);
+  const auto job = [&](const std::string& file, const std::string& output, SafeBatch* batch) {
+    return ExportFile(o, format, file, output, batch, in, out, err);
   };
   return RunEach(o, std::string(".") + FormatName(format), job, err);
 }
@@ -564,7 +579,7 @@ std::string KqvText(const Kifu& kifu) {
 }
 
 int ImportFile(const Options& o, const std::string& file, const std::string& output,
-               std::istream& in, std::ostream& out, std::ostream& err) {
+               SafeBatch* batch, std::istream& in, std::ostream& out, std::ostream& err) {
   Format format;
   if (!o.from.empty()) {
     if (!FormatByName(o.from, &format) || format == Format::Sfen)
@@ -587,13 +602,13 @@ int ImportFile(const Options& o, const std::string& file, const std::string& out
             (o.partial ? "; the plies before it are written" : "; nothing written"));
     if (!o.partial) return 1;
   }
-  const int written = Emit(output, KqvText(kifu), out, err);
+  const int written = Emit(output, batch, KqvText(kifu), out, err);
   return imported ? written : 1;
 }
 
 int RunImport(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
-  const auto job = [&](const std::string& file, const std::string& output) {
-    return ImportFile(o, file, output, in, out, err);
+  const auto job = [&](const std::string& file, const std::string& output, SafeBatch* batch) {
+    return ImportFile(o, file, output, batch, in, out, err);
   };
   return RunEach(o, ".kqv", job, err);
 }
@@ -642,7 +657,8 @@ bool ReadAny(const Options& o, const AnyFormat& format, const std::string& file,
 }
 
 int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
-                const std::string& output, std::istream& in, std::ostream& out, std::ostream& err) {
+                const std::string& output, SafeBatch* batch, std::istream& in, std::ostream& out,
+                std::ostream& err) {
   AnyFormat from;
   if (!o.from.empty()) {
     if (!AnyFormatByName(o.from, &from)) return Usage(err, "unknown format '" + o.from + "'");
@@ -680,7 +696,7 @@ int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
   const std::string title = to.kqv ? "KQV" : FormatTitle(to.format);
   for (const std::string& message : LossMessages(title, keepsHeader, kifu, loss))
     Say(err, Shown(file), message);
-  const int written = Emit(output, data, out, err);
+  const int written = Emit(output, batch, data, out, err);
   return whole ? written : 1;
 }
 
@@ -688,8 +704,8 @@ int RunConvert(const Options& o, std::istream& in, std::ostream& out, std::ostre
   AnyFormat to;
   std::string message;
   if (!ConvertFormat(o, &to, &message)) return Usage(err, message);
-  const auto job = [&](const std::string& file, const std::string& output) {
-    return ConvertFile(o, to, file, output, in, out, err);
+  const auto job = [&](const std::string& file, const std::string& output, SafeBatch* batch) {
+    return ConvertFile(o, to, file, output, batch, in, out, err);
   };
   return RunEach(o, "." + AnyFormatName(to), job, err);
 }

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -329,6 +331,94 @@ TEST_F(SafeFile, AnInterruptedWriteLeavesNoTemporaryFile) {
   EXPECT_EQ(WEXITSTATUS(status), 42) << "the write was not interrupted";
   EXPECT_EQ(Read(path), "old");
   EXPECT_EQ(Names(dir), std::vector<std::string>{"game.kqv"});
+}
+
+// Batches: every file written first, made durable by one sync, then put in place.
+int syncs = 0;
+int CountedSync(int fd) {
+  ++syncs;
+  return ::syncfs(fd);
+}
+int FailingSync(int) {
+  ++syncs;
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(SafeFile, ABatchPutsEveryFileInPlaceAfterOneSync) {
+  const std::string kept = Write("kept.kif", "old");
+  ::chmod(kept.c_str(), 0640);
+  syncs = 0;
+  {
+    SafeBatch batch(CountedSync);
+    ASSERT_TRUE(batch.Add(kept, "new kept"));
+    ASSERT_TRUE(batch.Add(Path("a.kif"), "new a"));
+    ASSERT_TRUE(batch.Add(Path("b.kif"), "new b"));
+    // Written beside their targets, which are as they were until the commit.
+    EXPECT_EQ(Names(dir).size(), 4u);
+    EXPECT_EQ(Read(kept), "old");
+    EXPECT_FALSE(std::filesystem::exists(Path("a.kif")));
+    EXPECT_TRUE(batch.Commit().empty());
+    EXPECT_EQ(syncs, 1);
+  }
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"a.kif", "b.kif", "kept.kif"}));
+  EXPECT_EQ(Read(kept), "new kept");
+  EXPECT_EQ(Lstat(kept).st_mode & 0777, 0640u);
+  EXPECT_EQ(Read(Path("b.kif")), "new b");
+}
+
+TEST_F(SafeFile, ABatchWhoseSyncFailsLeavesEveryOldFileWhole) {
+  const std::string a = Write("a.kif", "old a");
+  const std::string b = Write("b.kif", "old b");
+  syncs = 0;
+  SafeBatch batch(FailingSync);
+  ASSERT_TRUE(batch.Add(a, "new a"));
+  ASSERT_TRUE(batch.Add(b, "new b"));
+  ASSERT_TRUE(batch.Add(Path("c.kif"), "new c"));
+  const std::vector<SafeBatch::Failure> failures = batch.Commit();
+  EXPECT_EQ(syncs, 1);
+  ASSERT_EQ(failures.size(), 3u);
+  EXPECT_EQ(failures[0].path, a);
+  EXPECT_EQ(failures[0].why, std::strerror(EIO));
+  EXPECT_EQ(Read(a), "old a");
+  EXPECT_EQ(Read(b), "old b");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"a.kif", "b.kif"}));
+}
+
+TEST_F(SafeFile, ABatchFailsOnlyTheFilesThatCannotBeWrittenOrPutInPlace) {
+  const std::string a = Write("a.kif", "old a");
+  ASSERT_EQ(::mkdir(Path("folder.kif").c_str(), 0700), 0);
+  SafeBatch batch;
+  std::string why;
+  EXPECT_FALSE(batch.Add(Path("folder.kif"), "x", &why));  // refused as WriteFileSafely refuses it
+  EXPECT_EQ(why, "not a regular file");
+  ASSERT_TRUE(batch.Add(Path("late.kif"), "new late"));
+  ASSERT_TRUE(batch.Add(a, "new a"));
+  // A folder that takes the new file's name before the commit: that rename fails alone.
+  ASSERT_EQ(::mkdir(Path("late.kif").c_str(), 0700), 0);
+  const std::vector<SafeBatch::Failure> failures = batch.Commit();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].path, Path("late.kif"));
+  EXPECT_EQ(Read(a), "new a");
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"a.kif", "folder.kif", "late.kif"}));
+}
+
+TEST_F(SafeFile, ABatchNotCommittedOrInterruptedLeavesNoTemporaryFile) {
+  const std::string a = Write("a.kif", "old a");
+  {
+    SafeBatch batch;
+    ASSERT_TRUE(batch.Add(a, "new a"));
+    ASSERT_TRUE(batch.Add(Path("b.kif"), "new b"));
+  }
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"a.kif"});
+  EXPECT_EQ(Read(a), "old a");
+  // What a signal handler does: every temporary file of the batch goes at once.
+  SafeBatch batch;
+  ASSERT_TRUE(batch.Add(a, "new a"));
+  ASSERT_TRUE(batch.Add(Path("b.kif"), "new b"));
+  RemovePendingWrite();
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"a.kif"});
+  EXPECT_EQ(Read(a), "old a");
 }
 
 }  // namespace
