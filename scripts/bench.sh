@@ -76,6 +76,10 @@ awk '
       printf "Move to its frame, in a match ÷ outside: %.2f\n", t["BM_MoveToClock/1"] / t["BM_MoveToClock/0"]
   }' "$medians"
 
+# 500 real-length games converted in one run: rezo-kifu -d against shogiops in one node process.
+echo "== batch"
+bench/batch.sh "$PWD/build-bench" || failed+=("batch")
+
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench: failed: ${failed[*]}" >&2
   exit 1

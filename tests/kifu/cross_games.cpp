@@ -20,37 +20,9 @@
 #include "kifu/escape.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
-#include "tests/record/random_game.h"
+#include "tests/kifu/standard_game.h"
 
 namespace {
-
-// Makes a random ply that standard shogi allows too, appended to `made` when given; false when
-// there is none (mate).
-bool PlayStandardPly(SgBan* ban, std::mt19937* rng, SquareIndex* lastTo,
-                     std::vector<KifuMove>* made = nullptr) {
-  std::vector<random_game::Ply> legal;
-  random_game::AddBoardMoves(*ban, &legal);
-  random_game::AddDrops(*ban, &legal);
-  // Kinds are taken before any trial: taking back a trial drop reorders the hand.
-  std::vector<Sashite> candidates;
-  for (const random_game::Ply& p : legal) {
-    const KomaKind kind =
-        p.drop ? (*std::next(ban->Mochi(ban->Turn())->begin(), p.from))->Kind() : FU;
-    candidates.push_back(MakeSashite(*ban, p.drop ? kInHand : SquareIndex(p.from),
-                                     SquareIndex(p.to), p.promote, kind, *lastTo));
-  }
-  std::shuffle(candidates.begin(), candidates.end(), *rng);
-  for (const Sashite& te : candidates) {
-    if (!ApplySashite(ban, te)) std::abort();
-    if (FindDeparture(ban, te) == DepartureKind::None) {
-      *lastTo = te.to;
-      if (made != nullptr) made->push_back({te, -1});
-      return true;
-    }
-    ban->Undo();
-  }
-  return false;
-}
 
 bool WriteFile(const std::string& path, const std::string& data) {
   std::ofstream out(path, std::ios::binary);
@@ -126,7 +98,8 @@ Kifu HandicapGame(int n, std::mt19937* rng) {
   game.SetUp(kifu.start.position);
   SquareIndex lastTo = kInHand;
   const int plies = 20 + static_cast<int>((*rng)() % 150);
-  while (game.MoveCount() < plies && PlayStandardPly(&game, rng, &lastTo, &kifu.main.moves)) {
+  while (game.MoveCount() < plies &&
+         standard_game::PlayStandardPly(&game, rng, &lastTo, &kifu.main.moves)) {
   }
   return kifu;
 }
@@ -145,7 +118,7 @@ int main(int argc, char** argv) {
     SgBan game;
     SquareIndex lastTo = kInHand;
     const int plies = 20 + static_cast<int>(rng() % 200);
-    while (game.MoveCount() < plies && PlayStandardPly(&game, &rng, &lastTo)) {
+    while (game.MoveCount() < plies && standard_game::PlayStandardPly(&game, &rng, &lastTo)) {
     }
     std::ostringstream record;
     game.Save(record);
