@@ -250,6 +250,10 @@ int ToVirtualKey(int key) {
       return VK_ESCAPE;
     case Qt::Key_Space:
       return VK_SPACE;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_End:
+      return VK_END;
     case Qt::Key_Left:
       return VK_LEFT;
     case Qt::Key_Up:

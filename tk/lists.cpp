@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPlainTextEdit>
 
@@ -31,7 +32,8 @@ class TListView::Model : public QAbstractListModel {
 
 namespace {
 
-// Opens the list's context menu where the user asked for it.
+// Opens the list's context menu where the user asked for it; Left and Right go to the row before
+// and after, as Up and Down do.
 class ListWidget : public QListView {
  public:
   ListWidget(QWidget* parent, std::function<void(QPoint)> menu)
@@ -42,6 +44,12 @@ class ListWidget : public QListView {
     const QModelIndex at = indexAt(event->pos());
     if (at.isValid()) setCurrentIndex(at);
     menu(event->globalPos());
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    const int row = currentIndex().row() + step;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) return QListView::keyPressEvent(event);
+    if (row >= 0 && row < model()->rowCount()) setCurrentIndex(model()->index(row, 0));
   }
 
  private:

@@ -77,6 +77,13 @@ void TSgMainForm::BanKeyDown(TObject*, int& key, TShiftState) {
       sgFlags.SetKeysInUse(true);
       CancelSelection();
       break;
+    // The arrows are the cursor's; the record's start and end are a key away all the same.
+    case VK_HOME:
+      StepTo(0);
+      break;
+    case VK_END:
+      StepTo(game.Steps().size());
+      break;
     default:
       return;
   }

@@ -45,6 +45,10 @@ TSgMainForm::TSgMainForm() {
   LoadReviewPane();
   game.Open(Kifu(), &sgBan);
   ShowReview();
+  // The view starts as designed, and with the move list beside it.
+  sgFlags.SetFlipped(false);
+  sgFlags.SetMarksLastMove(false);
+  ShowKifuPane(true);
   MarkSaved();
 }
 

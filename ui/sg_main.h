@@ -80,6 +80,15 @@ class TSgMainForm : public TForm {
   TPopupMenu* KifuMenu = nullptr;  // the move list's context menu
   TMenuItem* KM1 = nullptr;        // > make this variation the main line (本譜にする)
   TMenuItem* KM2 = nullptr;        // > delete this variation (変化を削除)
+  TMenuItem* N3 = nullptr;         // the Game menu's separator before the steps
+  TMenuItem* KF1 = nullptr;        // Game > To the start (最初へ)
+  TMenuItem* KP2 = nullptr;        // Game > One move back (一手戻る)
+  TMenuItem* KN2 = nullptr;        // Game > One move on (一手進む)
+  TMenuItem* KE1 = nullptr;        // Game > To the end (最後へ)
+  TMenuItem* ViewV1 = nullptr;     // View (表示)
+  TMenuItem* VK1 = nullptr;        // View > Record (棋譜): the review pane
+  TMenuItem* VF1 = nullptr;        // View > Turn the board round (盤面反転)
+  TMenuItem* VL1 = nullptr;        // View > Mark the last move (最終手を表示)
 
   // Event handlers, connected by LoadDesign.
   void ExitX1Click(TObject* sender);
@@ -148,8 +157,12 @@ class TSgMainForm : public TForm {
   void ShowStatus(std::function<std::string()> text);
 
   void NewGame();
-  // Builds the review pane (hidden) and connects its events.
+  // Builds the review pane (hidden) and connects its events, and the View menu and the Game
+  // menu's steps.
   void LoadReviewPane();
+  void LoadReviewMenus();
+  void SetFlipped(bool on);
+  void SetMarksLastMove(bool on);
   // Brings the pane up to date after the record or the position shown changed.
   void ShowReview();
   void ShowBranches();

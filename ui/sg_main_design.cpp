@@ -165,6 +165,7 @@ void TSgMainForm::LoadDesign() {
   KP1->OnClick = [this](TObject* s) { KP1Click(s); };
   KC1 = AddItem(KR1, TrMark("SgMain", "再開(&C)"));
   KC1->OnClick = [this](TObject* s) { KC1Click(s); };
+  LoadReviewMenus();
   HelpH1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "ヘルプ(&H)"));
   KA1 = AddItem(HelpH1, TrMark("SgMain", "バージョン情報(&A)"));
   KA1->OnClick = [this](TObject* s) { KA1Click(s); };

@@ -66,10 +66,46 @@ void TSgMainForm::LoadReviewPane() {
   KifuList->SetPopupMenu(KifuMenu);
 }
 
+void TSgMainForm::LoadReviewMenus() {
+  N3 = AddItem(KR1, "-");
+  KF1 = AddItem(KR1, TrMark("SgMain", "最初へ(&A)"));
+  KF1->OnClick = [this](TObject*) { StepTo(0); };
+  KP2 = AddItem(KR1, TrMark("SgMain", "一手戻る(&P)"));
+  KP2->OnClick = [this](TObject*) { StepBy(-1); };
+  KN2 = AddItem(KR1, TrMark("SgMain", "一手進む(&N)"));
+  KN2->OnClick = [this](TObject*) { StepBy(1); };
+  KE1 = AddItem(KR1, TrMark("SgMain", "最後へ(&E)"));
+  KE1->OnClick = [this](TObject*) { StepTo(game.Steps().size()); };
+
+  ViewV1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "表示(&V)"));
+  VK1 = AddItem(ViewV1, TrMark("SgMain", "棋譜(&K)"));
+  VK1->SetChecked(false);
+  VK1->OnClick = [this](TObject*) { ShowKifuPane(!KifuPaneShown()); };
+  VF1 = AddItem(ViewV1, TrMark("SgMain", "盤面反転(&F)"));
+  VF1->SetChecked(false);
+  VF1->OnClick = [this](TObject*) { SetFlipped(!sgFlags.Flipped()); };
+  VL1 = AddItem(ViewV1, TrMark("SgMain", "最終手を表示(&L)"));
+  VL1->SetChecked(false);
+  VL1->OnClick = [this](TObject*) { SetMarksLastMove(!sgFlags.MarksLastMove()); };
+}
+
+void TSgMainForm::SetFlipped(bool on) {
+  sgFlags.SetFlipped(on);
+  VF1->SetChecked(on);
+  Redraw();
+}
+
+void TSgMainForm::SetMarksLastMove(bool on) {
+  sgFlags.SetMarksLastMove(on);
+  VL1->SetChecked(on);
+  Redraw();
+}
+
 // The pane is an addition beside the designed window: shown, the window grows by its width.
 void TSgMainForm::ShowKifuPane(bool on) {
   const int width = kDesignedWidth + (on ? kPaneWidth : 0);
   KifuPanel->SetVisible(on);
+  if (VK1 != nullptr) VK1->SetChecked(on);
   SetClientSize(width, ClientHeight());
   StatusBar1->SetBounds(StatusBar1->Left(), StatusBar1->Top(), width, StatusBar1->Height());
 }

@@ -118,6 +118,8 @@ void AppTest::OpenWindow() {
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
   form = std::make_unique<TSgMainForm>();
+  // The designed window, which the tests know: the review pane beside it is hidden.
+  form->ShowKifuPane(false);
   form->Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
   QApplication::processEvents();

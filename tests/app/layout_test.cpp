@@ -69,7 +69,8 @@ TEST_F(LayoutTest, MenuBarHoldsFileRunAndHelp) {
   for (QAction* action : form->Window()->menuBar()->actions()) {
     tops.push_back(action->text().toStdString());
   }
-  EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "ヘルプ(&H)"}));
+  // The designed menus keep their places; the View menu was added before Help.
+  EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "表示(&V)", "ヘルプ(&H)"}));
   ASSERT_EQ(form->FileF1->Count(), 5);
   EXPECT_EQ(form->FileF1->Items(3)->Caption(), "-");
   // The board's own record comes first in both dialogs, so it is what they show at first; the

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app_fixture.h"
+#include "ui/sg_flags.h"
 
 namespace {
 
@@ -143,6 +144,91 @@ TEST_F(ReviewFileTest, ACommentEditIsPartOfTheRecordAndUnsaved) {
   EXPECT_EQ(form->CommentMemo->Text(), "");
   form->StepTo(2);
   EXPECT_EQ(form->CommentMemo->Text(), "角道を開ける");
+}
+
+}  // namespace
+
+namespace {
+
+class ViewMenuTest : public AppTest {
+ protected:
+  void TearDown() override {
+    sgFlags.SetFlipped(false);
+    sgFlags.SetMarksLastMove(false);
+    AppTest::TearDown();
+  }
+};
+
+TEST_F(ViewMenuTest, RecordItemShowsAndHidesThePaneWithItsCheck) {
+  ChooseMenu("表示(&V)", "棋譜(&K)");
+  EXPECT_TRUE(form->KifuPaneShown());
+  EXPECT_TRUE(form->VK1->Checked());
+  ChooseMenu("表示(&V)", "棋譜(&K)");
+  EXPECT_FALSE(form->KifuPaneShown());
+  EXPECT_FALSE(form->VK1->Checked());
+}
+
+// Turned round, a click means the square drawn under it and the stands are exchanged. The
+// fixture's points are those of the unturned board, where square (x, y) is drawn at (8-x, 8-y).
+TEST_F(ViewMenuTest, FlippedBoardTakesClicksOnTheSquaresDrawn) {
+  ChooseMenu("表示(&V)", "盤面反転(&F)");
+  ASSERT_TRUE(form->VF1->Checked());
+  ClickSquare(2, 2);  // ７七歩, drawn where ３三 is unturned
+  EXPECT_TRUE(ShowsWhite(2, 2));
+  ClickSquare(2, 3);  // to ７六
+  ASSERT_NE(At(6, 5), nullptr);
+  EXPECT_EQ(At(6, 5)->Owner(), Sente);
+  Play(6, 6, 6, 5);  // △３四歩
+  Play(1, 1, 7, 7);  // ▲２二角成, answered Yes
+  Play(6, 8, 7, 7);  // △同銀
+  ASSERT_EQ(Game().Mochi(Sente)->size(), 1u);
+  // Sente's stand is the left one now: the right one is Gote's and takes no Sente click.
+  Click(form->Dai0, Dai0Point(0));
+  EXPECT_EQ(sgFlags.DaiSelected(), 0);
+  Click(form->Dai1, Dai1Point(0));
+  ClickSquare(4, 4);  // ５五
+  ASSERT_NE(At(4, 4), nullptr);
+  EXPECT_EQ(At(4, 4)->Kind(), KA);
+  EXPECT_EQ(At(4, 4)->Owner(), Sente);
+  ChooseMenu("表示(&V)", "盤面反転(&F)");
+  EXPECT_FALSE(sgFlags.Flipped());
+  EXPECT_FALSE(form->VF1->Checked());
+}
+
+TEST_F(ViewMenuTest, StepCommandsMoveThroughTheRecord) {
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  ChooseMenu("実行(&R)", "最初へ(&A)");
+  EXPECT_EQ(Game().MoveCount(), 0);
+  ChooseMenu("実行(&R)", "一手進む(&N)");
+  EXPECT_EQ(Game().MoveCount(), 1);
+  ChooseMenu("実行(&R)", "最後へ(&E)");
+  EXPECT_EQ(Game().MoveCount(), 2);
+  ChooseMenu("実行(&R)", "一手戻る(&P)");
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(form->Review().Record().main.moves.size(), 2u);
+}
+
+TEST_F(ViewMenuTest, KeysStepWhenTheListOrTheBoardHasTheFocus) {
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  form->ShowKifuPane(true);
+  QWidget* list = form->KifuList->Widget();
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Left);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  QTest::keyClick(list, Qt::Key_Home);
+  EXPECT_EQ(Game().MoveCount(), 0);
+  QTest::keyClick(list, Qt::Key_Right);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  QWidget* board = form->Ban->Widget();
+  board->setFocus();
+  QTest::keyClick(board, Qt::Key_Home);
+  EXPECT_EQ(Game().MoveCount(), 0);
+  QTest::keyClick(board, Qt::Key_End);
+  EXPECT_EQ(Game().MoveCount(), 2);
 }
 
 }  // namespace

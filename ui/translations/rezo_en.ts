@@ -244,6 +244,38 @@
         <source>変化を削除</source>
         <translation>Delete variation</translation>
     </message>
+    <message>
+        <source>最初へ(&amp;A)</source>
+        <translation>To the st&amp;art</translation>
+    </message>
+    <message>
+        <source>一手戻る(&amp;P)</source>
+        <translation>&amp;Previous move</translation>
+    </message>
+    <message>
+        <source>一手進む(&amp;N)</source>
+        <translation>&amp;Next move</translation>
+    </message>
+    <message>
+        <source>最後へ(&amp;E)</source>
+        <translation>To the &amp;end</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>棋譜(&amp;K)</source>
+        <translation>Record (&amp;K)</translation>
+    </message>
+    <message>
+        <source>盤面反転(&amp;F)</source>
+        <translation>&amp;Flip board</translation>
+    </message>
+    <message>
+        <source>最終手を表示(&amp;L)</source>
+        <translation>Mark &amp;last move</translation>
+    </message>
 </context>
 <context>
     <name>TSgMainForm</name>
