@@ -18,6 +18,8 @@ namespace {
 constexpr const char* kLoaded = TrMark("SgMain", "棋譜を読み込みました");
 constexpr const char* kLoadFailed = TrMark("SgMain", "棋譜を読み込めませんでした");
 constexpr const char* kSaved = TrMark("SgMain", "棋譜を保存しました");
+constexpr const char* kSavedWithoutVariations =
+    TrMark("SgMain", "棋譜を保存しました（この形式は変化を保存できないため、表示中の手順のみ）");
 constexpr const char* kSaveFailed = TrMark("SgMain", "棋譜を保存できませんでした");
 
 // Shows `text` on `label` at the font height `height`, or smaller where the text would
@@ -298,21 +300,34 @@ bool TSgMainForm::SaveGame() {
   return SaveFile(path, SaveKindOf(path, SaveDialog1->FilterIndex()));
 }
 
-// Saves the line followed, to its end, whichever position is shown.
+// The board's own record holds the line followed, to its end, whichever position is shown;
+// another format the whole record, or that line where it holds no variations.
 bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
-  SgBan line;
-  ReplayKifu(LineKifu(game.Record(), game.Path()), &line);
+  const Kifu line = LineKifu(game.Record(), game.Path());
   std::string record;
-  const bool made = kind.kqv ? RecordText(line, &record) : KifuText(line, kind.format, &record);
+  KifuLoss loss;
+  bool made;
+  if (kind.kqv) {
+    SgBan board;
+    ReplayKifu(line, &board);
+    made = RecordText(board, &record);
+    loss.variations = game.Record().main.variations.size();
+  } else {
+    KifuError error;
+    made = WriteKifu(kind.format, game.Record(), &record, &error, &loss);
+    if (made && loss.variations > 0) made = WriteKifu(kind.format, line, &record, &error, nullptr);
+  }
   if (!made || !WriteFileSafely(path, record)) {
     ShowStatus(kSaveFailed);
     return false;
   }
-  // What was written is what the Exit question compares with: the moves of the line, which is
-  // all that these writers keep.
-  savedRecord = Kifu();
-  savedRecord.main.moves = LineKifu(game.Record(), game.Path()).main.moves;
-  ShowStatus(kSaved);
+  // What was written is what the Exit question compares with. Where the format left something
+  // out, only the line's moves count as saved, so the question errs on the side of asking.
+  const bool whole = !kind.kqv && loss.comments == 0 && loss.variations == 0 && loss.times == 0 &&
+                     loss.headerLines == 0 && !loss.end;
+  savedRecord = whole ? game.Record() : Kifu();
+  if (!whole) savedRecord.main.moves = line.main.moves;
+  ShowStatus(loss.variations > 0 ? kSavedWithoutVariations : kSaved);
   SetCaption(path);
   return true;
 }

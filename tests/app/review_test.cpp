@@ -232,3 +232,33 @@ TEST_F(ViewMenuTest, KeysStepWhenTheListOrTheBoardHasTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+class ReviewSaveTest : public FileTest {
+ protected:
+  // ▲７六歩 △３四歩, and △４四歩 tried instead of △３四歩, which is the line shown.
+  void PlayWithVariation() {
+    Play(6, 6, 6, 5);
+    Play(2, 2, 2, 3);
+    form->StepTo(1);
+    Play(3, 2, 3, 3);
+  }
+};
+
+// A format without variations gets the line shown, and the status says so; the Exit question
+// still counts the variation as unsaved.
+TEST_F(ReviewSaveTest, FormatsWithoutVariationsWriteTheLineShown) {
+  PlayWithVariation();
+  Save(Path("game.csa"));
+  const std::string csa = ReadAll(Path("game.csa"));
+  EXPECT_NE(csa.find("-4344FU"), std::string::npos) << csa;
+  EXPECT_EQ(csa.find("-3334FU"), std::string::npos) << csa;
+  EXPECT_NE(Status().find("変化"), std::string::npos) << Status();
+  answer = IDNO;
+  EXPECT_TRUE(AsksBeforeClosing(form.get(), &asked));
+  Save(Path("game.kqv"));
+  EXPECT_EQ(ReadAll(Path("game.kqv")), "# \r\n2\r\n6 6 6 5 0\r\n3 2 3 3 0\r\n");
+}
+
+}  // namespace

@@ -276,6 +276,10 @@
         <source>最終手を表示(&amp;L)</source>
         <translation>Mark &amp;last move</translation>
     </message>
+    <message>
+        <source>棋譜を保存しました（この形式は変化を保存できないため、表示中の手順のみ）</source>
+        <translation>Record saved: this format holds no variations, so only the line shown</translation>
+    </message>
 </context>
 <context>
     <name>TSgMainForm</name>
