@@ -1,8 +1,8 @@
 #pragma once
 
 // The board's start-up, shared by the program, its tests and its benchmarks: the application,
-// then the language the window speaks.
+// its settings, then the language the window speaks.
 
-// Initialises the application (Application->Initialize) and puts the catalogues of the
-// desktop's language in use.
+// Initialises the application (Application->Initialize), reads the settings and puts the
+// catalogues of the language chosen there (by default the desktop's) in use.
 void StartBoard(int& argc, char** argv);

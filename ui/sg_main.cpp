@@ -1,6 +1,8 @@
 #include "ui/sg_main.h"
 
+#include <filesystem>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "record/game_kifu.h"
@@ -10,6 +12,7 @@
 #include "ui/sg_file.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_lang.h"
+#include "ui/sg_settings.h"
 
 TSgMainForm* SgMainForm = nullptr;
 
@@ -23,7 +26,7 @@ constexpr const char* kSavedWithoutVariations =
 constexpr const char* kSaveFailed = TrMark("SgMain", "棋譜を保存できませんでした");
 
 // Shows `text` on `label` at the font height `height`, or smaller where the text would
-// otherwise cross the right edge of `frame`.
+// otherwise reach the right edge of `frame`.
 void FitCaption(TLabel* label, const TBevel* frame, int height, const std::string& text) {
   constexpr int kSmallest = -8;
   TFont* font = label->Font();
@@ -32,11 +35,31 @@ void FitCaption(TLabel* label, const TBevel* frame, int height, const std::strin
     label->FontChanged();
   }
   label->SetCaption(text);
-  const int right = frame->Left() + frame->Width();
+  // Inside the frame's one-pixel line, which the label would otherwise cover.
+  const int right = frame->Left() + frame->Width() - 1;
   while (label->Left() + label->Width() > right && font->Height() < kSmallest) {
     font->SetHeight(font->Height() + 1);
     label->FontChanged();
   }
+}
+
+// The folder part of `path`; empty when it has none.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// "&1 /home/me/game.kqv": the number is the access key; an "&" in the name is shown as one.
+std::string RecentCaption(int number, const std::string& path) {
+  std::string caption = "&" + std::to_string(number) + " ";
+  for (char c : path) caption += c == '&' ? std::string("&&") : std::string(1, c);
+  return caption;
+}
+
+bool IsRegularFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -205,8 +228,14 @@ void TSgMainForm::MarkSaved() { savedRecord = game.Record(); }
 // and a new variation or comment is one.
 bool TSgMainForm::HasUnsavedMoves() const { return !SameKifu(game.Record(), savedRecord); }
 
+// The dialogs open where they were last left, with the filter they were left with, in this run
+// and the next.
 void TSgMainForm::K4Click(TObject*) {
-  if (!OpenDialog1->Execute()) return;
+  const bool chosen = OpenDialog1->Execute();
+  Settings().SetOpenFilter(OpenDialog1->FilterIndex());
+  if (!chosen) return;
+  OpenDialog1->SetInitialDir(FolderOf(OpenDialog1->FileName()));
+  Settings().SetOpenFolder(OpenDialog1->InitialDir());
   OpenFile(OpenDialog1->FileName());
 }
 
@@ -227,6 +256,7 @@ void TSgMainForm::OpenFile(const std::string& path) {
   sgFlags.ClearBanSelected();
   MarkSaved();
   SetCaption(path);
+  RememberFile(path);
   Redraw();
   ShowStatus(kLoaded);
 }
@@ -295,8 +325,12 @@ bool TSgMainForm::AskPartialOpen(int stopped) {
 void TSgMainForm::KS1Click(TObject*) { SaveGame(); }
 
 bool TSgMainForm::SaveGame() {
-  if (!SaveDialog1->Execute()) return false;
+  const bool chosen = SaveDialog1->Execute();
+  Settings().SetSaveFilter(SaveDialog1->FilterIndex());
+  if (!chosen) return false;
   const std::string path = SaveDialog1->FileName();
+  SaveDialog1->SetInitialDir(FolderOf(path));
+  Settings().SetSaveFolder(SaveDialog1->InitialDir());
   return SaveFile(path, SaveKindOf(path, SaveDialog1->FilterIndex()));
 }
 
@@ -329,5 +363,41 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   if (!whole) savedRecord.main.moves = line.main.moves;
   ShowStatus(loss.variations > 0 ? kSavedWithoutVariations : kSaved);
   SetCaption(path);
+  RememberFile(path);
   return true;
+}
+
+void TSgMainForm::RememberFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  Settings().AddRecentFile(error ? path : absolute.lexically_normal().string());
+  ShowRecentFiles();
+}
+
+void TSgMainForm::ShowRecentFiles() {
+  const std::vector<std::string> files = Settings().RecentFiles();
+  for (std::size_t i = 0; i < recentItems.size(); ++i) {
+    TMenuItem* item = recentItems[i];
+    item->SetVisible(i < files.size());
+    if (i >= files.size()) continue;
+    item->SetCaption(RecentCaption(static_cast<int>(i) + 1, files[i]));
+    item->SetEnabled(IsRegularFile(files[i]));
+  }
+  KRF1->SetEnabled(!files.empty());
+}
+
+// A file may have gone since the list was shown last.
+void TSgMainForm::KRF1Popup(TObject*) { ShowRecentFiles(); }
+
+void TSgMainForm::ChooseLanguage(SgLanguage language) {
+  Settings().SetLanguage(language);
+  ShowLanguageChecks();
+  SetLanguage(language);
+}
+
+void TSgMainForm::ShowLanguageChecks() {
+  const SgLanguage chosen = Settings().Language();
+  KLJ1->SetChecked(chosen == SgLanguage::Japanese);
+  KLE1->SetChecked(chosen == SgLanguage::English);
+  KLD1->SetChecked(chosen == SgLanguage::Desktop);
 }

@@ -15,6 +15,7 @@
 #include "tk/timer.h"
 #include "ui/sg_game.h"
 #include "ui/sg_kifu.h"
+#include "ui/sg_lang.h"
 #include "ui/sg_match.h"
 
 class SgClockPanel;
@@ -40,6 +41,12 @@ class TSgMainForm : public TForm {
   TMainMenu* MainMenu1 = nullptr;      // the menu bar
   TMenuItem* FileF1 = nullptr;         // File (ファイル)
   TMenuItem* ExitX1 = nullptr;         // File > Exit (終了)
+  TMenuItem* KRF1 = nullptr;           // File > Recent files (最近使ったファイル)
+  TMenuItem* N4 = nullptr;             // the View menu's separator before Language
+  TMenuItem* KL1 = nullptr;            // View > Language (言語)
+  TMenuItem* KLJ1 = nullptr;           // View > Language > Japanese (日本語)
+  TMenuItem* KLE1 = nullptr;           // View > Language > English
+  TMenuItem* KLD1 = nullptr;           // View > Language > the desktop's
   TMenuItem* HelpH1 = nullptr;         // Help (ヘルプ)
   TLabel* Title = nullptr;             // the panel's "REzo" title
   TMenuItem* KN1 = nullptr;            // File > New (新規)
@@ -114,6 +121,9 @@ class TSgMainForm : public TForm {
   void K2Click(TObject* sender);
   void KP1Click(TObject* sender);
   void KC1Click(TObject* sender);
+  void KRF1Popup(TObject* sender);
+  // View > Language: the language chosen is remembered and shown at once.
+  void ChooseLanguage(SgLanguage language);
   // Shows every text in the language in use; runs when the language changes.
   void Retranslate();
 
@@ -155,6 +165,10 @@ class TSgMainForm : public TForm {
   void ShowStatus(const char* designed);
   // Shows what `text` makes in the status bar; it makes it again when the language changes.
   void ShowStatus(std::function<std::string()> text);
+  // File > Recent files as the settings list them, a missing file greyed.
+  void ShowRecentFiles();
+  void ShowLanguageChecks();
+  void RememberFile(const std::string& path);
 
   void NewGame();
   // Builds the review pane (hidden) and connects its events, and the View menu and the Game
@@ -235,6 +249,7 @@ class TSgMainForm : public TForm {
   std::vector<std::pair<TMenuItem*, const char*>> menuTexts;
   const char* modeText = "";
   std::function<std::string()> statusText = [] { return std::string(); };
+  std::vector<TMenuItem*> recentItems;
 };
 
 extern TSgMainForm* SgMainForm;

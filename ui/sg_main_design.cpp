@@ -9,6 +9,7 @@
 #include "ui/sg_icon.h"
 #include "ui/sg_lang.h"
 #include "ui/sg_main.h"
+#include "ui/sg_settings.h"
 
 namespace {
 
@@ -144,6 +145,13 @@ void TSgMainForm::LoadDesign() {
   K4 = AddItem(FileF1, TrMark("SgMain", "開く(&O)"));
   K4->SetShortCut(scOpen);
   K4->OnClick = [this](TObject* s) { K4Click(s); };
+  KRF1 = AddItem(FileF1, TrMark("SgMain", "最近使ったファイル(&R)"));
+  KRF1->OnPopup = [this](TObject* s) { KRF1Popup(s); };
+  for (int i = 0; i < SgSettings::kRecentFiles; ++i) {
+    TMenuItem* item = KRF1->Add(std::make_unique<TMenuItem>(""));
+    item->OnClick = [this, i](TObject*) { OpenFile(Settings().RecentFiles().at(i)); };
+    recentItems.push_back(item);
+  }
   KS1 = AddItem(FileF1, TrMark("SgMain", "保存(&S)"));
   KS1->SetShortCut(scSave);
   KS1->OnClick = [this](TObject* s) { KS1Click(s); };
@@ -166,9 +174,20 @@ void TSgMainForm::LoadDesign() {
   KC1 = AddItem(KR1, TrMark("SgMain", "再開(&C)"));
   KC1->OnClick = [this](TObject* s) { KC1Click(s); };
   LoadReviewMenus();
+  // 表示 > 言語 after the view's own items; further items go before it.
+  N4 = AddItem(ViewV1, "-");
+  KL1 = AddItem(ViewV1, TrMark("SgMain", "言語(&G)"));
+  KLJ1 = AddItem(KL1, TrMark("SgMain", "日本語(&J)"));
+  KLJ1->OnClick = [this](TObject*) { ChooseLanguage(SgLanguage::Japanese); };
+  KLE1 = AddItem(KL1, TrMark("SgMain", "English(&E)"));
+  KLE1->OnClick = [this](TObject*) { ChooseLanguage(SgLanguage::English); };
+  KLD1 = AddItem(KL1, TrMark("SgMain", "デスクトップの言語(&D)"));
+  KLD1->OnClick = [this](TObject*) { ChooseLanguage(SgLanguage::Desktop); };
   HelpH1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "ヘルプ(&H)"));
   KA1 = AddItem(HelpH1, TrMark("SgMain", "バージョン情報(&A)"));
   KA1->OnClick = [this](TObject* s) { KA1Click(s); };
+  ShowRecentFiles();
+  ShowLanguageChecks();
   SetMenu(MainMenu1);
   SetOnDropFile([this](const std::string& path) { OpenFile(path); });
   OnLanguageChange = [this](TObject*) { Retranslate(); };
@@ -177,10 +196,14 @@ void TSgMainForm::LoadDesign() {
   OpenDialog1 = Make<TOpenDialog>();
   OpenDialog1->SetFileEditStyle(fsEdit);
   OpenDialog1->SetFilter(OpenFilter());
+  OpenDialog1->SetInitialDir(Settings().OpenFolder());
+  OpenDialog1->SetFilterIndex(Settings().OpenFilter());
 
   // object SaveDialog1: TSaveDialog
   SaveDialog1 = Make<TSaveDialog>();
   SaveDialog1->SetFileEditStyle(fsEdit);
   SaveDialog1->SetFilter(SaveFilter());
   SaveDialog1->SetDefaultExt(kKqvExtension);
+  SaveDialog1->SetInitialDir(Settings().SaveFolder());
+  SaveDialog1->SetFilterIndex(Settings().SaveFilter());
 }

@@ -13,12 +13,15 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "tk/dialogs.h"
 #include "ui/sg_app.h"
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
+#include "ui/sg_settings.h"
 
 QPoint SquarePoint(int file, int rank) { return {276 - 32 * file + 16, 56 + 32 * rank + 16}; }
 QPoint Dai0Point(int index) { return {16, 8 + 20 * index + 10}; }
@@ -66,8 +69,12 @@ bool Drop(QWidget* window, const QList<QUrl>& urls) {
   return drop.isAccepted();
 }
 
+// The settings go to a folder of the test program's own, never the user's, and each test starts
+// from none.
 void StartApplication() {
   if (qtApp) return;
+  static QTemporaryDir configHome;
+  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   qtApp = std::make_unique<QApplication>(argc, argv);
   StartBoard(argc, argv);
   TFileDialog::UseToolkitDialogs(true);
@@ -105,6 +112,9 @@ void AnswerMatchDialog(std::function<void(QWidget*)> fill, bool start) {
 void AppTest::SetUpTestSuite() { StartApplication(); }
 
 void AppTest::SetUp() {
+  std::remove(Settings().Path().c_str());
+  Settings().Load();
+  SetLanguage(Settings().Language());
   Application->SetMessageBoxHook(
       [this](const std::string& text, const std::string& caption, int flags) {
         asked.push_back({text, caption, flags});

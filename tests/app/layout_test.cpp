@@ -71,8 +71,8 @@ TEST_F(LayoutTest, MenuBarHoldsFileRunAndHelp) {
   }
   // The designed menus keep their places; the View menu was added before Help.
   EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "表示(&V)", "ヘルプ(&H)"}));
-  ASSERT_EQ(form->FileF1->Count(), 5);
-  EXPECT_EQ(form->FileF1->Items(3)->Caption(), "-");
+  ASSERT_EQ(form->FileF1->Count(), 6);
+  EXPECT_EQ(form->FileF1->Items(4)->Caption(), "-");
   // The board's own record comes first in both dialogs, so it is what they show at first; the
   // rest of the lists is the record tests'.
   EXPECT_EQ(form->OpenDialog1->Filter().rfind("QV軽視|*.kqv|", 0), 0u);

@@ -30,6 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 2' INT TERM
+# The board's settings live in the test's own folder: the user's are never read or written.
+export XDG_CONFIG_HOME=$work/config
 
 fail() {
   echo "e2e: FAIL: $*" >&2

@@ -25,6 +25,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libqt6widgets6* ]] || fail "Depends lacks the Qt libraries"
 # The board draws its pieces in Mincho: a Mincho face is the first choice.
 [[ $depends == *"fonts-ipafont-mincho | fonts-noto-cjk"* ]] || fail "Depends lacks a Japanese font"
+# Qt's own Japanese, for its dialogs and buttons in the Japanese window.
+[[ $depends == *qt6-translations-l10n* ]] || fail "Depends lacks Qt's translations"
 # Lintian's warnings are shown; an error fails.
 lintian=0
 lintian --fail-on error "$deb" >"$root.log" 2>&1 || lintian=$?
@@ -80,7 +82,7 @@ board=$root/usr/games/$exec_name
 [[ -x $board ]] || fail "the desktop entry's Exec=$exec_name is not in /usr/games"
 if readelf -S "$board" | grep -q '\.debug_info'; then fail "$exec_name is not stripped"; fi
 
-XDG_DATA_DIRS="$root/usr/share:/usr/local/share:/usr/share" \
+XDG_DATA_DIRS="$root/usr/share:/usr/local/share:/usr/share" XDG_CONFIG_HOME="$root/config" \
   xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" "$here/show_window.sh" "$board"
 
 kifu=$root/usr/games/rezo-kifu

@@ -1,6 +1,7 @@
 // A command that writes what the board shows, as the window lays it out (Gote's stand, the
 // board, Sente's stand), into PNG files, so that a person can look at it, at device pixel ratio
-// 1 (NAME.png) and 2 (NAME@2x.png):
+// 1 (NAME.png) and 2 (NAME@2x.png), and the whole window with the middle game in Japanese and in
+// English (window.png, window-en.png):
 //   draw_pictures [FOLDER]   (the build folder's tests/ui by default)
 
 #include <QApplication>
@@ -9,9 +10,18 @@
 #include <cstdio>
 #include <string>
 
+#include <QMainWindow>
+#include <QTest>
+#include <QWidget>
+
 #include "draw_fixture.h"
+#include "fileio/safe_file.h"
+#include "record/sg_record.h"
+#include "tk/forms.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
+#include "ui/sg_main.h"
 
 namespace {
 
@@ -54,6 +64,33 @@ bool Write(SgBan& ban, const std::string& folder, const char* name) {
   return written;
 }
 
+// The main window with `ban`'s game opened and Sente's promoted silver picked up, in
+// `language`, as NAME.png. The window keeps no settings here: nothing reaches the user's.
+bool WriteWindow(const SgBan& ban, SgLanguage language, const std::string& folder,
+                 const char* name) {
+  std::string record;
+  const std::string game = folder + "/window-game.kqv";
+  if (!RecordText(ban, &record) || !WriteFileSafely(game, record)) return false;
+  SetLanguage(language);
+  TSgMainForm form;
+  form.Show();
+  if (!QTest::qWaitForWindowExposed(form.Window())) return false;
+  form.OpenFile(game);
+  std::remove(game.c_str());
+  form.SetCaption("REzo");
+  sgFlags.SelectBanSquare(MakeSquare(2, 2));
+  form.Ban->Widget()->repaint();
+  QApplication::processEvents();
+  const std::string path = folder + "/" + name + ".png";
+  if (!form.Window()->grab().toImage().save(QString::fromStdString(path))) {
+    std::fprintf(stderr, "draw_pictures: cannot write %s\n", path.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  sgFlags.ClearBanSelected();
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,5 +115,12 @@ int main(int argc, char** argv) {
   sgFlags.SetFlipped(true);
   sgFlags.SetMarksLastMove(true);
   written = Write(ban, folder, "middle_flipped") && written;
+  sgFlags.SetFlipped(false);
+  sgFlags.SetMarksLastMove(false);
+
+  Application->Initialize(argc, argv);
+  written = WriteWindow(ban, SgLanguage::Japanese, folder, "window") && written;
+  written = WriteWindow(ban, SgLanguage::English, folder, "window-en") && written;
+  Application->SetCatalogues({});
   return written ? 0 : 1;
 }

@@ -280,6 +280,26 @@
         <source>棋譜を保存しました（この形式は変化を保存できないため、表示中の手順のみ）</source>
         <translation>Record saved: this format holds no variations, so only the line shown</translation>
     </message>
+    <message>
+        <source>最近使ったファイル(&amp;R)</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>言語(&amp;G)</source>
+        <translation>Lan&amp;guage</translation>
+    </message>
+    <message>
+        <source>日本語(&amp;J)</source>
+        <translation>&amp;Japanese</translation>
+    </message>
+    <message>
+        <source>English(&amp;E)</source>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>デスクトップの言語(&amp;D)</source>
+        <translation>&amp;Desktop&apos;s language</translation>
+    </message>
 </context>
 <context>
     <name>TSgMainForm</name>
