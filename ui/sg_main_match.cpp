@@ -135,8 +135,10 @@ void TSgMainForm::KC1Click(TObject*) {
   ShowStatus(TurnStatusText(sgBan));
 }
 
+// While a record is read on another thread the board is not drawn: a flag that falls then shows
+// on the clocks, and the board says so when it is next drawn.
 void TSgMainForm::ClockTick() {
-  if (match.CheckTime()) {
+  if (match.CheckTime() && !loading) {
     ShowGameOver();
     return;
   }
