@@ -58,6 +58,13 @@ bool SgGame::TakeBackLast(SgBan* ban) {
   return true;
 }
 
+// The steps point into the record this game owns.
+KifuMove* SgGame::ShownMove() {
+  if (shown == 0) return nullptr;
+  const KifuStep& step = steps[shown - 1];
+  return &const_cast<KifuLine*>(step.line)->moves[step.index];
+}
+
 bool SgGame::PromoteFollowed() {
   if (!PromoteLine(&kifu, &path)) return false;
   Rewalk();

@@ -48,6 +48,8 @@ class SgGame {
   }
   // The record itself, for a writer that fills in what the board does not know (names, times).
   Kifu* MutableRecord() { return &kifu; }
+  // The move that led to the shown position, for the same (its time); null at the start.
+  KifuMove* ShownMove();
 
  private:
   void Rewalk() { steps = LineSteps(kifu, path); }

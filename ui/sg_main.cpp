@@ -90,7 +90,8 @@ void TSgMainForm::NewGame() {
 // On the last position the last move is taken back and removed, as it always was; on an earlier
 // one the moves after it are removed, once the user agrees to lose them.
 void TSgMainForm::UndoMove() {
-  if (game.AtEnd()) {
+  // In a match the game's last move goes back, whichever position is shown.
+  if (game.AtEnd() || match.State() != MatchState::Off) {
     if (game.TakeBackLast(&sgBan)) TakenBack();
   } else if (Application->MessageBox(Tr("SgMain", "この局面より後の指し手を削除しますか？"),
                                      Tr("SgMain", "指し手の削除"),

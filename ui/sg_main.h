@@ -226,6 +226,7 @@ class TSgMainForm : public TForm {
   // Shows both clocks and sets the timer for the next change of the running one.
   void ShowClocks();
   void ShowGameOver();
+  void RecordMatch();
   void ShowMode();
 
   // Keyboard play (sg_keys.cpp).

@@ -11,6 +11,7 @@
 #include "ui/sg_lang.h"
 #include "ui/sg_main.h"
 #include "ui/sg_match_dialog.h"
+#include "ui/sg_match_kifu.h"
 #include "ui/sg_match_settings.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::string FormText(const char* text) { return Tr("TSgMainForm", text); }
 
 constexpr char kOver[] = QT_TRANSLATE_NOOP("TSgMainForm", "終局後は指せません");
 constexpr char kPaused[] = QT_TRANSLATE_NOOP("TSgMainForm", "対局を中断しています");
+constexpr char kNotLast[] = QT_TRANSLATE_NOOP("TSgMainForm", "対局中は最後の局面で指します");
 
 std::string SideName(Side side) {
   return FormText(side == Sente ? QT_TRANSLATE_NOOP("TSgMainForm", "先手")
@@ -55,8 +57,11 @@ void TSgMainForm::KR2Click(TObject*) {
   StartMatch(settings);
 }
 
+// A match from a position before the end of the record plays on from there: the moves after it
+// leave the record.
 void TSgMainForm::StartMatch(const MatchSettings& settings) {
   if (settings.newGame) NewGame();
+  game.CutAfterShown();
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
   if (!clockPanel) {
@@ -67,7 +72,15 @@ void TSgMainForm::StartMatch(const MatchSettings& settings) {
   match.Start(settings, sgBan.MoveCount(), sgBan.Turn());
   ShowMode();
   beeped = 0;
+  RecordMatch();
   Redraw();
+}
+
+// The record follows the match: its header, and how the line played ends.
+void TSgMainForm::RecordMatch() {
+  PutMatchHeader(match, Format::Kif, game.MutableRecord());
+  if (KifuLine* line = PathLine(game.MutableRecord(), game.Path())) PutMatchEnd(match, line);
+  ShowReview();
 }
 
 // New and Open end match play; the clocks leave the panel.
@@ -80,6 +93,11 @@ void TSgMainForm::LeaveMatch() {
 bool TSgMainForm::MayMove() {
   if (match.CheckTime()) {
     ShowGameOver();
+    return false;
+  }
+  // The match goes on at its last position; the earlier ones may be looked at.
+  if (match.InProgress() && !game.AtEnd()) {
+    ShowStatus([] { return FormText(kNotLast); });
     return false;
   }
   switch (match.State()) {
@@ -98,6 +116,11 @@ void TSgMainForm::Moved() {
   if (match.State() == MatchState::Off) return;
   match.Moved();
   beeped = 0;
+  if (KifuMove* move = game.ShownMove()) {
+    move->elapsedMs = RecordedMs(match.MoveTimes().back());
+    const int row = static_cast<int>(game.Shown());
+    KifuList->RowsChanged(row, row);
+  }
   ShowClocks();
 }
 
@@ -105,6 +128,7 @@ void TSgMainForm::TakenBack() {
   if (match.State() == MatchState::Off) return;
   match.TakenBack();
   beeped = 0;
+  RecordMatch();
   ShowClocks();
 }
 
@@ -124,6 +148,7 @@ void TSgMainForm::Resign() {
 void TSgMainForm::KP1Click(TObject*) {
   if (match.State() != MatchState::Playing) return;
   match.Pause();
+  RecordMatch();
   ShowClocks();
   ShowStatus([] { return FormText(kPaused); });
 }
@@ -131,23 +156,31 @@ void TSgMainForm::KP1Click(TObject*) {
 void TSgMainForm::KC1Click(TObject*) {
   if (match.State() != MatchState::Paused) return;
   match.Resume();
+  RecordMatch();
   ShowClocks();
   ShowStatus(TurnStatusText(sgBan));
 }
 
-// While a record is read on another thread the board is not drawn: a flag that falls then shows
-// on the clocks, and the board says so when it is next drawn.
 void TSgMainForm::ClockTick() {
-  if (match.CheckTime() && !loading) {
+  if (match.CheckTime()) {
     ShowGameOver();
     return;
   }
   ShowClocks();
 }
 
-// The board is drawn anew, so the selection that was cleared goes from the picture; the status
-// bar then says how the game ended.
-void TSgMainForm::ShowGameOver() { Redraw(); }
+// The record says how the game ended, and the board is drawn anew, so the selection that was
+// cleared goes from the picture and the status bar says it too. While a record is read on
+// another thread the board is not drawn: the end shows on the clocks, and on the board when it
+// is next drawn.
+void TSgMainForm::ShowGameOver() {
+  RecordMatch();
+  if (loading) {
+    ShowClocks();
+  } else {
+    Redraw();
+  }
+}
 
 void TSgMainForm::ShowClocks() {
   if (!clockPanel) return;

@@ -9,6 +9,7 @@
 #include "ui/sg_flags.h"
 #include "ui/sg_lang.h"
 #include "ui/sg_main.h"
+#include "ui/sg_match_kifu.h"
 
 namespace {
 
@@ -142,6 +143,7 @@ std::string TSgMainForm::KifuRowText(int row) const {
   const KifuMove& move = game.Steps()[i].Move();
   std::string text =
       std::to_string(kifu.start.position.ply + static_cast<int>(i)) + " " + ShortMoveText(move.te);
+  if (move.elapsedMs >= 0) text += "  " + MoveTimeText(move.elapsedMs);
   if (ChoicesAt(kifu, game.Path(), i).size() > 1) text += " +";  // other moves were tried here
   if (CommentAt(kifu, game.Path(), i + 1) != nullptr) text += " *";
   return text;

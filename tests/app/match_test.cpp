@@ -295,6 +295,80 @@ TEST_F(MatchTest, TheClockRunsWithoutRedrawingTheBoard) {
   EXPECT_EQ(count.paints, 0);
 }
 
+std::string HeaderValue(const Kifu& kifu, KifuKey key) {
+  const std::string* value = kifu.Value(key);
+  return value ? *value : "(none)";
+}
+
+std::vector<std::int32_t> RecordTimes(const Kifu& kifu) {
+  std::vector<std::int32_t> times;
+  for (const KifuMove& move : kifu.main.moves) times.push_back(move.elapsedMs);
+  return times;
+}
+
+// The window's record follows the match: names and control at the start, each move's time as
+// it is made, and the end as the match stands, taken back with the move.
+TEST_F(MatchTest, TheRecordFollowsTheMatch) {
+  AnswerMatchDialog([](QWidget* dialog) {
+    MatchField<QLineEdit>(dialog, "SenteName")->setText("羽生");
+    MatchField<QLineEdit>(dialog, "GoteName")->setText("藤井");
+    MatchField<QSpinBox>(dialog, "SenteMinutes")->setValue(1);
+    MatchField<QSpinBox>(dialog, "SenteExtra")->setValue(10);
+  });
+  ChooseMenu(kRun, kMatch);
+  const Kifu& kifu = form->Review().Record();
+  EXPECT_EQ(HeaderValue(kifu, KifuKey::Sente), "羽生");
+  EXPECT_EQ(HeaderValue(kifu, KifuKey::Gote), "藤井");
+  EXPECT_EQ(HeaderValue(kifu, KifuKey::TimeLimit), "1分");
+  EXPECT_EQ(HeaderValue(kifu, KifuKey::Byoyomi), "10秒");
+  EXPECT_NE(HeaderValue(kifu, KifuKey::Start), "(none)");
+  at += 3400;
+  Play(6, 6, 6, 5);
+  at += 12999;
+  Play(2, 2, 2, 3);
+  EXPECT_EQ(RecordTimes(kifu), (std::vector<std::int32_t>{3000, 12000}));
+  EXPECT_EQ(form->KifuList->RowText(2), "2 △３四歩  0:12");
+  struct Step {
+    const char* name;
+    const char* item;
+    KifuEnd end;
+    bool ended;
+  };
+  const Step steps[] = {
+      {"paused", kPause, KifuEnd::Chudan, false},
+      {"resumed", kResume, KifuEnd::None, false},
+      {"resigned", kResign, KifuEnd::Toryo, true},
+      {"taken back", kUndo, KifuEnd::None, false},
+  };
+  for (const Step& step : steps) {
+    ChooseMenu(kRun, step.item);
+    EXPECT_EQ(kifu.main.end, step.end) << step.name;
+    EXPECT_EQ(kifu.Value(KifuKey::End) != nullptr, step.ended) << step.name;
+  }
+  EXPECT_EQ(RecordTimes(kifu), (std::vector<std::int32_t>{3000}));
+  at += 80000;
+  form->ClockTick();
+  EXPECT_EQ(kifu.main.end, KifuEnd::JikanGire);
+}
+
+// A match from an earlier position of the record plays on from there; while it goes on, the
+// earlier positions may be looked at, but moves are made on the last.
+TEST_F(MatchTest, AMatchPlaysOnFromThePositionShown) {
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  Play(7, 7, 2, 2);  // the bishop takes, and may promote
+  form->StepTo(1);
+  StartMatch(10, kByoyomi, 30);
+  EXPECT_EQ(form->Review().Steps().size(), 1u) << "the moves after it left the record";
+  Play(2, 2, 2, 3);
+  form->StepTo(0);
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(Status(), "対局中は最後の局面で指します");
+  ChooseMenu(kRun, kUndo);
+  EXPECT_EQ(Game().MoveCount(), 1) << "the game's last move went back";
+  EXPECT_EQ(form->Match().Clock().Turn(), Gote);
+}
+
 // New after a match leaves the panel as designed, to the pixel.
 TEST_F(MatchTest, NewAfterAMatchLeavesThePanelAsDesigned) {
   const QImage designed = form->Panel1->Widget()->grab().toImage();

@@ -327,6 +327,10 @@
         <source>まで%1手で%2の勝ち</source>
         <translation>%2 won in %1 moves</translation>
     </message>
+    <message>
+        <source>対局中は最後の局面で指します</source>
+        <translation>In a match, moves are made on the last position</translation>
+    </message>
 </context>
 <context>
     <name>TSgMatchDialog</name>
