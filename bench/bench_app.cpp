@@ -128,6 +128,9 @@ TSgMainForm* ClickForm() {
     qtApp = std::make_unique<QApplication>(argc, argv);
     StartBoard(argc, argv);
     form = std::make_unique<TSgMainForm>();
+    // The designed window, as the click floors were measured on; the benchmarks of the review
+    // show the move list themselves.
+    form->ShowKifuPane(false);
     form->Show();
     if (!QTest::qWaitForWindowExposed(form->Window())) std::abort();
     QApplication::processEvents();
@@ -227,6 +230,34 @@ void BM_OpenLongGame(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenLongGame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// End or Home in the move list of the 100,000-move game: from the key to the frame flushed.
+// Argument 0 is Home (from the end), 1 End (from the start).
+void BM_StepToAnEnd(benchmark::State& state) {
+  TSgMainForm* form = ClickForm();
+  form->ShowKifuPane(true);
+  form->OpenFile(MakeLongRecords().kqv);
+  QWidget* list = form->KifuList->Widget();
+  list->setFocus();
+  const bool home = state.range(0) == 0;
+  state.SetLabel(home ? "Home" : "End");
+  for (auto _ : state) {
+    QTest::keyClick(list, home ? Qt::Key_End : Qt::Key_Home);
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    QTest::keyClick(list, home ? Qt::Key_Home : Qt::Key_End);
+    QApplication::processEvents();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (form->Game().MoveCount() != (home ? 0 : 100000)) {
+      state.SkipWithError("the key did not step");
+      break;
+    }
+  }
+  form->ShowKifuPane(false);
+  form->KN1Click(nullptr);
+  QApplication::processEvents();
+}
+BENCHMARK(BM_StepToAnEnd)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // A game of `entries` moves: both rooks step aside and back, again and again.
 std::string ShuttleRecord(int entries) {
   static const char* const kSteps[] = {"1 7 2 7 0\r\n", "7 1 6 1 0\r\n", "2 7 1 7 0\r\n",
@@ -271,6 +302,7 @@ void BM_Open1M(benchmark::State& state) {
     out << ShuttleRecord(kEntries);
   }
   double peakMb = 0;
+  double listMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     form->KN1Click(nullptr);
@@ -286,8 +318,17 @@ void BM_Open1M(benchmark::State& state) {
       break;
     }
     if (reset) peakMb = std::max(peakMb, (PeakKb() - before) / 1024.0);
+    // The move list of the record just read, made and shown.
+    const auto start = Clock::now();
+    form->ShowKifuPane(true);
+    form->StepTo(kEntries);
+    QApplication::processEvents();
+    listMs =
+        std::max(listMs, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    form->ShowKifuPane(false);
     state.ResumeTiming();
   }
+  state.counters["list_ms"] = listMs;
   state.counters["peak_mb"] = peakMb;
   form->KN1Click(nullptr);
   std::remove(path.c_str());

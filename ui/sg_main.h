@@ -179,6 +179,7 @@ class TSgMainForm : public TForm {
   void SetMarksLastMove(bool on);
   // Brings the pane up to date after the record or the position shown changed.
   void ShowReview();
+  void ShowShown();
   void ShowBranches();
   void ShowComment();
   std::string KifuRowText(int row) const;

@@ -121,7 +121,7 @@ void TSgMainForm::StepTo(std::size_t ply) {
   if (loading) return;
   game.StepTo(ply, &sgBan);
   sgFlags.ClearBanSelected();
-  ShowReview();
+  ShowShown();
   Redraw();
 }
 
@@ -154,7 +154,18 @@ void TSgMainForm::ShowReview() {
   const std::string* sente = kifu.Value(KifuKey::Sente);
   const std::string* gote = kifu.Value(KifuKey::Gote);
   PlayersLabel->SetCaption(std::string("▲") + (sente ? *sente : "") + "\n△" + (gote ? *gote : ""));
-  KifuList->SetRowCount(static_cast<int>(game.Steps().size()) + 1);
+  // A step keeps the rows; only a changed record makes them again.
+  const int rows = static_cast<int>(game.Steps().size()) + 1;
+  if (KifuList->RowCount() != rows) {
+    KifuList->SetRowCount(rows);
+  } else {
+    KifuList->RowsChanged(0, rows - 1);
+  }
+  ShowShown();
+}
+
+// A step changes no row: only which is current, and what belongs to the position shown.
+void TSgMainForm::ShowShown() {
   KifuList->SetCurrentRow(static_cast<int>(game.Shown()));
   ShowBranches();
   ShowComment();
