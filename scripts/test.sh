@@ -77,11 +77,24 @@ for i in "${!fuzz_targets[@]}"; do
 done
 [[ $fuzz_failed -eq 0 ]]
 
+# Runs the tests of build folder DIR. When some fail, their output is repeated at the end, where
+# a failed step's lines show it.
+run_ctest() {
+  local status=0
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" | tee "$work/ctest.out" || status=$?
+  if [[ $status -ne 0 ]]; then
+    echo "== the failed tests' output, 15 lines of each:"
+    awk '/\*\*\*(Failed|Timeout|Exception)/ { show = 1; n = 0; print; next }
+         /^ *[0-9]+\/[0-9]+ Test +#|^ +Start +[0-9]+:|^[0-9]+% tests passed/ { show = 0 }
+         show && n++ < 15' "$work/ctest.out"
+    grep -A50 '^The following tests FAILED' "$work/ctest.out"
+  fi
+  return "$status"
+}
 # ctest's summary line, and the tests it skipped.
 summary() { grep -E '^[0-9]+% tests passed|\(Skipped\)' "$1" | sed 's/^/test:   /' || true; }
 log=$logs/test-asan-ctest.log
-step "$log" "test: running the sanitizer build's tests" \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+step "$log" "test: running the sanitizer build's tests" run_ctest build-asan
 summary "$log"
 
 # ThreadSanitizer over the tests that need no Qt (rules, records, formats, the record tool, two
@@ -104,7 +117,7 @@ step "$logs/test-pictures.log" "test: drawing the board's pictures" build/tests/
 step "$logs/test-package.log" "test: making and checking the Debian package" \
   tests/package/check.sh build
 log=$logs/test-ctest.log
-step "$log" "test: running the tests" ctest --test-dir build --output-on-failure -j"$jobs"
+step "$log" "test: running the tests" run_ctest build
 summary "$log"
 
 echo "test: all passed in $((SECONDS - start)) s"

@@ -36,7 +36,7 @@ then
     reason=${code:+$code: }$reason
     [[ -n $reason ]] || reason=$(tail -n1 "$work/npm.log")
     echo "cross_check: cannot install $pinned from $(npm config get registry): npm says" \
-      "$reason (npm's log: $work/npm.log)" >&2
+      "$reason (npm's log: $work/npm.log; REZO_SKIP_NPM=1 skips this check)" >&2
     exit 1
   fi
   cp "$src/package-lock.json" "$work/installed-lock.json"
