@@ -36,5 +36,7 @@ step "$log" "package: reading the package lists" as_root apt-get update
 # --reinstall: a package of the same version already installed is replaced by this build.
 step "$log" "package: installing it and what it depends on" \
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall "./${debs[0]}"
-echo "package: installed: /usr/games/rezo, in the desktop's Games menu; 'apt remove rezo' as root" \
-  "takes it away"
+sudo=sudo
+[[ $(id -u) -ne 0 ]] || sudo=
+echo "package: installed: /usr/games/rezo, in the desktop's Games menu;" \
+  "'${sudo:+sudo }apt remove rezo' takes it away"
