@@ -1,6 +1,7 @@
 // The record tool's three jobs on long legal games: check (replay with the report), export
-// (replay, take the plies into a record and write it in each format) and import (read each
-// format into a record, every move checked on the reader's board). Items are
+// (replay, take the plies into a record and write it in each format, as export does; SFEN the
+// position the replay ends in) and import (read each format into a record, every move checked
+// on the reader's board). Items are
 // plies; equal times per item at 10,000 and 1,000,000 plies show that each job is linear.
 
 #include <benchmark/benchmark.h>
@@ -93,8 +94,9 @@ class NullSink : public std::streambuf {
   std::size_t size = 0;
 };
 
-constexpr Format kFormats[] = {Format::Kif,  Format::Kifu, Format::Ki2,
-                               Format::Ki2u, Format::Csa,  Format::Usi};
+// SFEN, one position, is exported only.
+constexpr Format kFormats[] = {Format::Kif, Format::Kifu, Format::Ki2, Format::Ki2u,
+                               Format::Csa, Format::Usi,  Format::Sfen};
 
 void BM_Check(benchmark::State& state) {
   const int plies = static_cast<int>(state.range(0));
@@ -125,10 +127,7 @@ void BM_Export(benchmark::State& state) {
   KifuError error;
   for (auto _ : state) {
     ReplayKqv(record, &ban, &report, &te, false);
-    Kifu kifu;
-    kifu.main.moves.reserve(te.size());
-    for (const Sashite& t : te) kifu.main.moves.push_back({t, -1});
-    if (!WriteKifu(format, kifu, &out, &error, nullptr)) state.SkipWithError("export refused");
+    if (!Export(format, te, ban, &out, &error)) state.SkipWithError("export refused");
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(state.iterations() * plies);
@@ -151,7 +150,7 @@ void BM_Import(benchmark::State& state) {
 
 BENCHMARK(BM_Check)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export)
-    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 1000000}})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {10000, 1000000}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {10000, 1000000}})

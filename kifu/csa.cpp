@@ -9,7 +9,9 @@
 // otherwise); or rows and single pieces together. CSA numbers no moves and has no variations.
 
 #include <algorithm>
+#include <map>
 #include <string_view>
+#include <vector>
 
 #include "kifu/formats.h"
 #include "kifu/kif_header.h"
@@ -173,6 +175,10 @@ void AppendStart(const Kyokumen& p, std::string* out, KifuLoss* loss) {
   loss->start = p.ply != 1;
 }
 
+struct CommentWalk {
+  std::map<std::size_t, std::vector<std::string>>::const_iterator next, end;
+};
+
 void AppendMove(const Sashite& te, std::string* out) {
   *out += te.side == Sente ? '+' : '-';
   if (te.IsDrop()) {
@@ -198,10 +204,12 @@ void AppendTime(std::int32_t ms, std::string* out) {
   *out += '\n';
 }
 
-void AppendComments(const KifuLine& line, std::size_t at, std::string* out) {
-  const auto it = line.comments.find(at);
-  if (it == line.comments.end()) return;
-  for (const std::string& text : it->second) *out += "'*" + text + "\n";
+// Writes the comments kept at `at`, if the next ones are those; the walk goes through the
+// comments once, in step with the moves.
+void AppendComments(std::size_t at, CommentWalk* walk, std::string* out) {
+  if (walk->next == walk->end || walk->next->first != at) return;
+  for (const std::string& text : walk->next->second) *out += "'*" + text + "\n";
+  ++walk->next;
 }
 
 // The end's word, or "" when there is none or CSA has none for it (then `lost`).
@@ -235,11 +243,12 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
   text.reserve(64 + main.moves.size() * 8);
   AppendHeader(kifu, &text, loss);
   AppendStart(kifu.start.position, &text, loss);
-  AppendComments(main, 0, &text);
+  CommentWalk comments{main.comments.begin(), main.comments.end()};
+  AppendComments(0, &comments, &text);
   for (std::size_t i = 0; i < main.moves.size(); ++i) {
     AppendMove(main.moves[i].te, &text);
     AppendTime(main.moves[i].elapsedMs, &text);
-    AppendComments(main, i + 1, &text);
+    AppendComments(i + 1, &comments, &text);
   }
   const Side toMove =
       main.moves.size() % 2 == 0 ? kifu.start.position.turn : OtherSide(kifu.start.position.turn);

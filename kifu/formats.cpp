@@ -130,8 +130,15 @@ bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* err
   return false;
 }
 
-bool Export(Format format, const std::vector<Sashite>& plies, const SgBan&, std::string* out,
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error) {
+  if (format == Format::Sfen) {
+    int lastKingCapture = 0;
+    for (std::size_t i = 0; i < plies.size(); ++i) {
+      if (plies[i].capturesKing) lastKingCapture = static_cast<int>(i) + 1;
+    }
+    return WriteEndSfen(ban.Position(), lastKingCapture, out, error);
+  }
   Kifu kifu;
   kifu.main.moves.reserve(plies.size());
   for (const Sashite& te : plies) kifu.main.moves.push_back({te, -1});

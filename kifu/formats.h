@@ -81,12 +81,15 @@ bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* lo
 // the position the main line ends in (board, side to move, hands, the number of the next move).
 bool ReadSfen(const std::string& bytes, Kifu* kifu, KifuError* error);
 bool WriteSfen(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
+// The same for a game's end position at hand, with the ply whose capture put a king in hand
+// last (0 for none), named when a king in hand leaves the position no SFEN form.
+bool WriteEndSfen(const Kyokumen& end, int lastKingCapture, std::string* out, KifuError* error);
 
 // Whether a SFEN names the even initial position with Sente to move (any move number).
 bool IsEvenStartSfen(const std::string& sfen);
 
-// The plies from the even start, written through WriteKifu. The board they were replayed on is
-// no longer read: SFEN's final position comes from replaying the plies.
+// The plies from the even start, written through WriteKifu; SFEN writes the position of `ban`,
+// the board they were replayed on, which stands where they end.
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error);
 // A record read through ReadKifu and replayed on `ban`, as far as it was read.

@@ -166,6 +166,17 @@ bool IsEvenStartSfen(const std::string& sfen) {
   return ReadSfenFields(UsiWords(sfen), &p, &why) && p.IsEven();
 }
 
+bool WriteEndSfen(const Kyokumen& end, int lastKingCapture, std::string* out, KifuError* error) {
+  std::string sfen;
+  if (!SfenOf(end, &sfen, &error->reason)) {
+    // The capture that put the last king in hand is named.
+    error->ply = lastKingCapture;
+    return false;
+  }
+  *out = sfen + "\n";
+  return true;
+}
+
 bool WriteSfen(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss) {
   SgBan ban;
   const KifuReplay replay = ReplayKifu(kifu, &ban);
@@ -174,18 +185,13 @@ bool WriteSfen(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* l
     error->reason = "a move the board refuses";
     return false;
   }
-  std::string sfen;
-  if (!SfenOf(ban.Position(), &sfen, &error->reason)) {
-    // The capture that put the last king in hand is named.
-    error->ply = 0;
-    for (std::size_t i = 0; i < kifu.main.moves.size(); ++i) {
-      if (kifu.main.moves[i].te.capturesKing) error->ply = static_cast<int>(i) + 1;
-    }
-    return false;
+  int lastKingCapture = 0;
+  for (std::size_t i = 0; i < kifu.main.moves.size(); ++i) {
+    if (kifu.main.moves[i].te.capturesKing) lastKingCapture = static_cast<int>(i) + 1;
   }
+  if (!WriteEndSfen(ban.Position(), lastKingCapture, out, error)) return false;
   *loss = MovesOnlyLoss(kifu);
   loss->start = !kifu.main.moves.empty();  // the moves fold into the position they reach
-  *out = sfen + "\n";
   return true;
 }
 
