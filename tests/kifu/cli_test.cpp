@@ -629,4 +629,23 @@ TEST_F(Cli, AMissingFolderIsOneError) {
   }
 }
 
+// The outputs of a -d run are written first and put in place together: one that cannot be
+// written fails alone, and no temporary file is left.
+TEST_F(Cli, ABatchWritesEveryOutputItCanAndNamesTheRest) {
+  const std::string a = Write("a.kqv", kWorkedRecord);
+  const std::string b = Write("b.kqv", kWorkedRecord);
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/out"));
+  ASSERT_TRUE(std::filesystem::create_directory(dir + "/out/b.csa"));
+  std::ofstream(dir + "/out/a.csa") << "old";
+  const Outcome r = Kifu({"convert", "--to", "csa", "-d", dir + "/out", a, b});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "rezo-kifu: " + dir + "/out/b.csa: cannot write: not a regular file\n");
+  EXPECT_EQ(Read(dir + "/out/a.csa"), "V2.2\nPI\n+\n+7776FU\n-3334FU\n+8822UM\n-3122GI\n+0045KA\n");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/out"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"a.csa", "b.csa"}));
+}
+
 }  // namespace
