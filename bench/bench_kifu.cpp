@@ -26,8 +26,9 @@
 namespace {
 
 // A seeded random legal game of `plies` moves. A captured king is never dropped again, so that
-// USI can write the game too.
-void PlayWithoutKingDrops(SgBan* ban, int plies) {
+// USI can write the game too; with `kingsStay` no king is taken at all, so that the game ends in
+// a position SFEN can write.
+void PlayWithoutKingDrops(SgBan* ban, int plies, bool kingsStay) {
   std::mt19937 rng(2026);
   std::vector<random_game::Ply> legal;
   while (ban->MoveCount() < plies) {
@@ -37,7 +38,10 @@ void PlayWithoutKingDrops(SgBan* ban, int plies) {
     const MochiKoma& hand = *ban->Mochi(ban->Turn());
     legal.erase(std::remove_if(legal.begin(), legal.end(),
                                [&](const random_game::Ply& p) {
-                                 return p.drop && (*std::next(hand.begin(), p.from))->Kind() == OU;
+                                 if (p.drop)
+                                   return (*std::next(hand.begin(), p.from))->Kind() == OU;
+                                 const Koma* target = ban->KomaAt(SquareIndex(p.to));
+                                 return kingsStay && target != nullptr && target->Kind() == OU;
                                }),
                 legal.end());
     if (legal.empty()) std::abort();
@@ -46,13 +50,13 @@ void PlayWithoutKingDrops(SgBan* ban, int plies) {
   }
 }
 
-// The game as a .kqv record, made once per length.
-const std::string& RecordOf(int plies) {
-  static std::map<int, std::string> records;
-  std::string& text = records[plies];
+// The game as a .kqv record, made once per length (and whether the kings stay).
+const std::string& RecordOf(int plies, bool kingsStay = false) {
+  static std::map<std::pair<int, bool>, std::string> records;
+  std::string& text = records[{plies, kingsStay}];
   if (text.empty()) {
     SgBan ban;
-    PlayWithoutKingDrops(&ban, plies);
+    PlayWithoutKingDrops(&ban, plies, kingsStay);
     std::ostringstream out;
     ban.Save(out);
     text = out.str();
@@ -118,7 +122,7 @@ void BM_Check(benchmark::State& state) {
 void BM_Export(benchmark::State& state) {
   const Format format = kFormats[state.range(0)];
   const int plies = static_cast<int>(state.range(1));
-  const std::string& record = RecordOf(plies);
+  const std::string& record = RecordOf(plies, format == Format::Sfen);
   state.SetLabel(FormatName(format));
   SgBan ban;
   KqvReport report;
