@@ -70,10 +70,12 @@ TSgMainForm::TSgMainForm() {
   LoadReviewPane();
   game.Open(Kifu(), &sgBan);
   ShowReview();
-  // The view starts as designed, and with the move list beside it.
-  sgFlags.SetFlipped(false);
-  sgFlags.SetMarksLastMove(false);
-  ShowKifuPane(true);
+  // The view as the user last left it: by default as designed, with the move list beside it.
+  sgFlags.SetFlipped(Settings().Flag(kFlippedKey, false));
+  sgFlags.SetMarksLastMove(Settings().Flag(kLastMoveKey, false));
+  VF1->SetChecked(sgFlags.Flipped());
+  VL1->SetChecked(sgFlags.MarksLastMove());
+  ShowKifuPane(Settings().Flag(kKifuPaneKey, true));
   MarkSaved();
 }
 

@@ -20,6 +20,11 @@
 
 class SgClockPanel;
 
+// The settings that keep the view's options between runs.
+constexpr char kKifuPaneKey[] = "view/kifu";
+constexpr char kFlippedKey[] = "view/flipped";
+constexpr char kLastMoveKey[] = "view/lastmove";
+
 // The designed font heights of the turn and mode labels; a longer text (a long move number, the
 // English) makes them smaller.
 constexpr int kTurnFontHeight = -16;

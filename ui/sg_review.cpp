@@ -10,6 +10,7 @@
 #include "ui/sg_lang.h"
 #include "ui/sg_main.h"
 #include "ui/sg_match_kifu.h"
+#include "ui/sg_settings.h"
 
 namespace {
 
@@ -81,13 +82,22 @@ void TSgMainForm::LoadReviewMenus() {
   ViewV1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "表示(&V)"));
   VK1 = AddItem(ViewV1, TrMark("SgMain", "棋譜(&K)"));
   VK1->SetChecked(false);
-  VK1->OnClick = [this](TObject*) { ShowKifuPane(!KifuPaneShown()); };
+  VK1->OnClick = [this](TObject*) {
+    ShowKifuPane(!KifuPaneShown());
+    Settings().SetFlag(kKifuPaneKey, KifuPaneShown());
+  };
   VF1 = AddItem(ViewV1, TrMark("SgMain", "盤面反転(&F)"));
   VF1->SetChecked(false);
-  VF1->OnClick = [this](TObject*) { SetFlipped(!sgFlags.Flipped()); };
+  VF1->OnClick = [this](TObject*) {
+    SetFlipped(!sgFlags.Flipped());
+    Settings().SetFlag(kFlippedKey, sgFlags.Flipped());
+  };
   VL1 = AddItem(ViewV1, TrMark("SgMain", "最終手を表示(&L)"));
   VL1->SetChecked(false);
-  VL1->OnClick = [this](TObject*) { SetMarksLastMove(!sgFlags.MarksLastMove()); };
+  VL1->OnClick = [this](TObject*) {
+    SetMarksLastMove(!sgFlags.MarksLastMove());
+    Settings().SetFlag(kLastMoveKey, sgFlags.MarksLastMove());
+  };
 }
 
 void TSgMainForm::SetFlipped(bool on) {

@@ -262,3 +262,31 @@ TEST_F(ReviewSaveTest, FormatsWithoutVariationsWriteTheLineShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view's options last: a new window (as after a restart) opens as the user left them.
+TEST_F(ViewMenuTest, ViewOptionsAreRememberedForTheNextWindow) {
+  ChooseMenu("表示(&V)", "盤面反転(&F)");
+  ChooseMenu("表示(&V)", "最終手を表示(&L)");
+  ChooseMenu("表示(&V)", "棋譜(&K)");
+  const bool paneShown = form->KifuPaneShown();
+  form.reset();
+  sgFlags.SetFlipped(false);
+  sgFlags.SetMarksLastMove(false);
+  form = std::make_unique<TSgMainForm>();
+  EXPECT_TRUE(sgFlags.Flipped());
+  EXPECT_TRUE(form->VF1->Checked());
+  EXPECT_TRUE(sgFlags.MarksLastMove());
+  EXPECT_EQ(form->KifuPaneShown(), paneShown);
+  ChooseMenu("表示(&V)", "盤面反転(&F)");
+  ChooseMenu("表示(&V)", "最終手を表示(&L)");
+  if (!paneShown) ChooseMenu("表示(&V)", "棋譜(&K)");
+  form.reset();
+  form = std::make_unique<TSgMainForm>();
+  EXPECT_FALSE(sgFlags.Flipped());
+  EXPECT_FALSE(sgFlags.MarksLastMove());
+  EXPECT_TRUE(form->KifuPaneShown());
+}
+
+}  // namespace
