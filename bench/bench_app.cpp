@@ -1,8 +1,11 @@
 // Start-up and click latency of the main window on the offscreen platform.
 //
 // First paint: the benchmark starts itself as a child with REZO_BENCH_FIRST_PAINT set; the
-// child runs the program's start-up and reports on its standard output once the first paint of
-// the board has completed. Only this binary has that hook; the program has none.
+// child runs the program's start-up, catalogues included, and reports on its standard output
+// once the first paint of the board has completed, in Japanese (argument 0) or English (1).
+// Only this binary has that hook; the program has none. Beside it: the same start-up without
+// settings or catalogues (BM_FirstPaintNoCatalogues, the board as it started before it had
+// them), and a bare Qt window of the same size started the same way (BM_FirstPaintBare).
 // Click: a mouse-down on the board, from the event to the end of the Redraw it causes, at the
 // device pixel ratio of the offscreen screen (run under QT_SCALE_FACTOR=2 for ratio 2, as
 // scripts/bench.sh does); the ratio is the benchmark's label.
@@ -45,23 +48,66 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// An empty settings folder for the children, removed when the benchmark ends.
+std::string SettingsFolder() {
+  static const struct Folder {
+    std::string path;
+    Folder() {
+      char name[] = "/tmp/rezo-bench-config-XXXXXX";
+      if (mkdtemp(name) == nullptr) std::abort();
+      path = name;
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+  } folder;
+  return folder.path;
+}
+
 constexpr char kChildFlag[] = "REZO_BENCH_FIRST_PAINT";
 
-// The program's start-up, catalogues included, with a report after the board's first completed
-// paint.
-int RunFirstPaintChild(int argc, char** argv) {
+// Written once the paint being handled has reached the screen.
+void ReportPainted() {
+  QTimer::singleShot(0, [] {
+    const char line[] = "painted\n";
+    if (write(STDOUT_FILENO, line, sizeof line - 1) < 0) _exit(2);
+    _exit(0);
+  });
+}
+
+// A window of the board's size that only reports its first paint.
+class BareWindow : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!reported) ReportPainted();
+    reported = true;
+  }
+
+ private:
+  bool reported = false;
+};
+
+int RunBareChild(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QMainWindow window;
+  window.setCentralWidget(new BareWindow);
+  window.setFixedSize(539, 385);
+  window.show();
+  return QApplication::exec();
+}
+
+// The program's start-up, catalogues included unless `plain`, with a report after the board's
+// first completed paint.
+int RunFirstPaintChild(int argc, char** argv, bool plain) {
   try {
-    StartBoard(argc, argv);
+    if (plain) {
+      Application->Initialize(argc, argv);
+    } else {
+      StartBoard(argc, argv);
+    }
     Application->CreateForm(&SgMainForm);
     TNotifyEvent paint = SgMainForm->Ban->OnPaint;
     SgMainForm->Ban->OnPaint = [paint](TObject* sender) {
       paint(sender);
-      // Queued, so it runs once this paint has reached the screen.
-      QTimer::singleShot(0, [] {
-        const char line[] = "painted\n";
-        if (write(STDOUT_FILENO, line, sizeof line - 1) < 0) _exit(2);
-        _exit(0);
-      });
+      ReportPainted();
     };
     Application->Run();
   } catch (const Exception&) {
@@ -69,9 +115,10 @@ int RunFirstPaintChild(int argc, char** argv) {
   return 1;
 }
 
-// Starts this binary as a first-paint child and waits for its report; the seconds it took, or
-// a negative value when the child failed.
-double TimeFirstPaint() {
+// Starts this binary as a first-paint child of `kind` ("board", "plain" or "bare") in `language`
+// and waits for its report; the seconds it took, or a negative value when the child failed. The
+// child keeps its settings in a folder of its own, so the user's never choose its language.
+double TimeFirstPaint(const char* kind, const char* language) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -79,9 +126,15 @@ double TimeFirstPaint() {
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  env.push_back(std::string(kChildFlag) + "=1");
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string variable = *e;
+    if (variable.rfind("LANGUAGE=", 0) != 0 && variable.rfind("XDG_CONFIG_HOME=", 0) != 0)
+      env.push_back(variable);
+  }
+  env.push_back(std::string(kChildFlag) + "=" + kind);
   env.push_back("QT_QPA_PLATFORM=offscreen");
+  env.push_back(std::string("LANGUAGE=") + language);
+  env.push_back("XDG_CONFIG_HOME=" + SettingsFolder());
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -103,9 +156,9 @@ double TimeFirstPaint() {
   return std::chrono::duration<double>(end - start).count();
 }
 
-void BM_FirstPaint(benchmark::State& state) {
+void RunFirstPaint(benchmark::State& state, const char* kind, const char* language) {
   for (auto _ : state) {
-    const double seconds = TimeFirstPaint();
+    const double seconds = TimeFirstPaint(kind, language);
     if (seconds < 0) {
       state.SkipWithError("the child did not report its first paint");
       break;
@@ -113,7 +166,26 @@ void BM_FirstPaint(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK(BM_FirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+void BM_FirstPaint(benchmark::State& state) {
+  const bool english = state.range(0) == 1;
+  state.SetLabel(english ? "en" : "ja");
+  RunFirstPaint(state, "board", english ? "en" : "ja");
+}
+BENCHMARK(BM_FirstPaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_FirstPaintNoCatalogues(benchmark::State& state) { RunFirstPaint(state, "plain", "ja"); }
+BENCHMARK(BM_FirstPaintNoCatalogues)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+void BM_FirstPaintBare(benchmark::State& state) { RunFirstPaint(state, "bare", "ja"); }
+BENCHMARK(BM_FirstPaintBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One shown main window for the click benchmarks. The Qt application is made here, not by
 // Initialize, so that main can end both before static termination.
@@ -338,7 +410,10 @@ BENCHMARK(BM_Open1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv(kChildFlag) != nullptr) return RunFirstPaintChild(argc, argv);
+  if (const char* kind = std::getenv(kChildFlag)) {
+    if (std::strcmp(kind, "bare") == 0) return RunBareChild(argc, argv);
+    return RunFirstPaintChild(argc, argv, std::strcmp(kind, "plain") == 0);
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

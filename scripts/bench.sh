@@ -60,6 +60,13 @@ awk '
       if (("BM_Redraw" k) in t && ("BM_Floor" k) in t)
         printf "Redraw%s ÷ Floor: %.2f\n", k, t["BM_Redraw" k] / t["BM_Floor" k]
     }
+    for (l = 0; l <= 1; l++) {
+      k = "BM_FirstPaint/" l "/iterations:20"
+      if (k in t && ("BM_FirstPaintNoCatalogues/iterations:20") in t)
+        printf "First paint (%s) ÷ without catalogues: %.2f\n", l ? "English" : "Japanese", t[k] / t["BM_FirstPaintNoCatalogues/iterations:20"]
+      if (k in t && ("BM_FirstPaintBare/iterations:20") in t)
+        printf "First paint (%s) ÷ bare window: %.2f\n", l ? "English" : "Japanese", t[k] / t["BM_FirstPaintBare/iterations:20"]
+    }
     for (r = 1; r <= 2; r++) {
       if (("BM_FrameSelect@" r) in t && ("BM_FrameBare/0@" r) in t)
         printf "Click select ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameSelect@" r] / t["BM_FrameBare/0@" r]

@@ -1,9 +1,14 @@
 // The window in both of its languages: every text as designed in Japanese, every text in
 // English in English, and a change of language shown at once.
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +18,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "ui/sg_clock_panel.h"
 #include "ui/sg_lang.h"
 
 namespace {
@@ -235,6 +241,45 @@ TEST_F(LanguageTest, ChangingTheLanguageRetranslatesTheOpenWindow) {
   form->KLJ1->Click();
   EXPECT_TRUE(Shown(form->Window()) == japanese) << "the Japanese window is not the designed one";
   EXPECT_EQ(Status(), "後手番です");
+}
+
+// The match dialog's texts, designed in Japanese, have the room they need in English too: no
+// control is narrower than its text asks for. The clock panel's texts stay in their frames.
+TEST_F(LanguageTest, TheMatchDialogAndClocksHaveRoomForTheirEnglish) {
+  Speak(SgLanguage::English);
+  std::vector<std::string> texts;
+  AnswerMatchDialog([&texts](QWidget* dialog) {
+    texts.push_back(dialog->windowTitle().toStdString());
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(dialog)) continue;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(w)) text = label->text();
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+      if (auto* box = qobject_cast<QGroupBox*>(w)) text = box->title();
+      if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        for (int i = 0; i < combo->count(); ++i) texts.push_back(combo->itemText(i).toStdString());
+      }
+      if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) text = spin->text();
+      if (!text.isEmpty()) texts.push_back(text.toStdString());
+      const bool sized = qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                         qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+      if (sized) {
+        EXPECT_GE(w->width(), w->sizeHint().width())
+            << w->objectName().toStdString() << " " << text.toStdString();
+      }
+    }
+  });
+  form->KR2->Click();
+  ASSERT_EQ(form->Match().State(), MatchState::Playing);
+  EXPECT_GE(texts.size(), 15u);
+  for (const std::string& text : texts) EXPECT_FALSE(HasJapanese(text)) << text;
+  for (Side side : {Sente, Gote}) {
+    for (const TLabel* label :
+         {form->ClockPanel()->Of(side).name, form->ClockPanel()->Of(side).extra}) {
+      EXPECT_FALSE(HasJapanese(label->Caption())) << label->Caption();
+      EXPECT_LE(label->Left() + label->Width(), 113 - 1) << label->Caption();
+    }
+  }
 }
 
 }  // namespace

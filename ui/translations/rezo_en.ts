@@ -396,11 +396,11 @@
     </message>
     <message>
         <source>分</source>
-        <translation> min</translation>
+        <translation>m</translation>
     </message>
     <message>
         <source>秒</source>
-        <translation> s</translation>
+        <translation>s</translation>
     </message>
 </context>
 </TS>
