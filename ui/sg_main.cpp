@@ -12,6 +12,7 @@
 #include "ui/sg_file.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_lang.h"
+#include "ui/sg_match_kifu.h"
 #include "ui/sg_settings.h"
 
 TSgMainForm* SgMainForm = nullptr;
@@ -340,7 +341,10 @@ bool TSgMainForm::SaveGame() {
 // The board's own record holds the line followed, to its end, whichever position is shown;
 // another format the whole record, or that line where it holds no variations.
 bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
-  const Kifu line = LineKifu(game.Record(), game.Path());
+  // A match's time control goes in the words of the format written (CSA has its own).
+  Kifu written = game.Record();
+  if (!kind.kqv) PutMatchHeader(match, kind.format, &written);
+  const Kifu line = LineKifu(written, game.Path());
   std::string record;
   KifuLoss loss;
   bool made;
@@ -351,7 +355,7 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
     loss.variations = game.Record().main.variations.size();
   } else {
     KifuError error;
-    made = WriteKifu(kind.format, game.Record(), &record, &error, &loss);
+    made = WriteKifu(kind.format, written, &record, &error, &loss);
     if (made && loss.variations > 0) made = WriteKifu(kind.format, line, &record, &error, nullptr);
   }
   if (!made || !WriteFileSafely(path, record)) {

@@ -65,12 +65,13 @@ std::string KifuDateText(std::time_t when) {
 
 void PutMatchHeader(const SgMatch& match, Format format, Kifu* kifu) {
   if (match.State() == MatchState::Off) return;
+  // The names first, as CSA has them.
   const MatchSettings& settings = match.Settings();
+  kifu->Set(KifuKey::Sente, "先手", settings.names[Sente]);
+  kifu->Set(KifuKey::Gote, "後手", settings.names[Gote]);
   kifu->Set(KifuKey::Start, "開始日時", KifuDateText(match.Began()));
   SetOrRemove(KifuKey::End, "終了日時",
               match.State() == MatchState::Over ? KifuDateText(match.Ended()) : "", kifu);
-  kifu->Set(KifuKey::Sente, "先手", settings.names[Sente]);
-  kifu->Set(KifuKey::Gote, "後手", settings.names[Gote]);
   const TimeLimitText limit = MatchTimeLimit(settings, format);
   SetOrRemove(KifuKey::TimeLimit, "持ち時間", limit.main, kifu);
   SetOrRemove(KifuKey::Byoyomi, "秒読み", limit.byoyomi, kifu);

@@ -222,6 +222,12 @@ void SgSettings::SetText(const char* key, const std::string& value) {
   store->Write({{key, QString::fromStdString(value)}});
 }
 
+void SgSettings::SetTexts(const std::vector<std::pair<std::string, std::string>>& values) {
+  std::vector<std::pair<std::string, QVariant>> changes;
+  for (const auto& [key, value] : values) changes.emplace_back(key, QString::fromStdString(value));
+  store->Write(changes);
+}
+
 int SgSettings::Number(const char* key, int fallback, int lowest, int highest) const {
   const QVariant value = store->Value(key);
   if (!value.isValid()) return fallback;

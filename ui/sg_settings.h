@@ -56,6 +56,9 @@ class SgSettings {
   // gives it and is reported. Paths are bytes: a file name need not be UTF-8.
   std::string Text(const char* key, const std::string& fallback = "") const;
   void SetText(const char* key, const std::string& value);
+  // Several keys' texts in one write of the file; numbers and flags as Number and Flag read them
+  // ("12", "true").
+  void SetTexts(const std::vector<std::pair<std::string, std::string>>& values);
   int Number(const char* key, int fallback, int lowest, int highest) const;
   void SetNumber(const char* key, int value);
   bool Flag(const char* key, bool fallback) const;

@@ -18,6 +18,7 @@
 #include "ui/sg_clock_panel.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_match_settings.h"
+#include "ui/sg_settings.h"
 
 namespace {
 
@@ -33,17 +34,17 @@ constexpr char kPaused[] = "対局を中断しています";
 // The kinds the dialog's lists offer, in their order.
 enum Kind { kNone, kByoyomi, kIncrement };
 
-class MatchTest : public AppTest {
+class MatchTest : public FileTest {
  protected:
   void SetUp() override {
     ForgetMatchSettings();
-    AppTest::SetUp();
+    FileTest::SetUp();
     form->UseTimeSource([this] { return at; });
     Application->SetBeepHook([this] { ++beeps; });
   }
   void TearDown() override {
     Application->SetBeepHook(nullptr);
-    AppTest::TearDown();
+    FileTest::TearDown();
   }
 
   // Starts a match in which both sides have `minutes` and `kind` with `extra` seconds.
@@ -121,6 +122,35 @@ TEST_F(MatchTest, ReturnStartsWithTheDefaultsAndThenTheLastSettings) {
       false);
   ChooseMenu(kRun, kMatch);
   EXPECT_EQ(Clock(Sente), "▶|羽生|3:00|加算 2秒") << "cancelled: the match goes on";
+}
+
+// The board started again, its settings read from the file: the dialog shows the last match's.
+TEST_F(MatchTest, TheLastSettingsSurviveARestart) {
+  AnswerMatchDialog([](QWidget* dialog) {
+    MatchField<QLineEdit>(dialog, "SenteName")->setText("羽生");
+    MatchField<QCheckBox>(dialog, "EachSide")->setChecked(true);
+    MatchField<QComboBox>(dialog, "GoteKind")->setCurrentIndex(kIncrement);
+    MatchField<QSpinBox>(dialog, "GoteMinutes")->setValue(3);
+    MatchField<QSpinBox>(dialog, "GoteSeconds")->setValue(30);
+    MatchField<QSpinBox>(dialog, "GoteExtra")->setValue(2);
+  });
+  ChooseMenu(kRun, kMatch);
+  Settings().Load(Settings().Path());
+  OpenWindow();
+  AnswerMatchDialog(
+      [](QWidget* dialog) {
+        EXPECT_EQ(MatchField<QLineEdit>(dialog, "SenteName")->text(), QString("羽生"));
+        EXPECT_EQ(MatchField<QLineEdit>(dialog, "GoteName")->text(), QString("後手"));
+        EXPECT_TRUE(MatchField<QCheckBox>(dialog, "EachSide")->isChecked());
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteMinutes")->value(), 10);
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "SenteExtra")->value(), 30);
+        EXPECT_EQ(MatchField<QComboBox>(dialog, "GoteKind")->currentIndex(), kIncrement);
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "GoteMinutes")->value(), 3);
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "GoteSeconds")->value(), 30);
+        EXPECT_EQ(MatchField<QSpinBox>(dialog, "GoteExtra")->value(), 2);
+      },
+      false);
+  ChooseMenu(kRun, kMatch);
 }
 
 TEST_F(MatchTest, EachSideItsOwnControl) {
@@ -349,6 +379,45 @@ TEST_F(MatchTest, TheRecordFollowsTheMatch) {
   at += 80000;
   form->ClockTick();
   EXPECT_EQ(kifu.main.end, KifuEnd::JikanGire);
+}
+
+// What Save writes of a match, format by format: names, control, dates, times and the end.
+TEST_F(MatchTest, SaveWritesTheMatchInEachFormat) {
+  AnswerMatchDialog([](QWidget* dialog) {
+    MatchField<QLineEdit>(dialog, "SenteName")->setText("羽生");
+    MatchField<QLineEdit>(dialog, "GoteName")->setText("藤井");
+    MatchField<QSpinBox>(dialog, "SenteMinutes")->setValue(1);
+    MatchField<QSpinBox>(dialog, "SenteExtra")->setValue(10);
+  });
+  ChooseMenu(kRun, kMatch);
+  at += 3400;
+  Play(6, 6, 6, 5);
+  at += 12999;
+  Play(2, 2, 2, 3);
+  at += 1500;
+  ChooseMenu(kRun, kResign);
+  struct Row {
+    const char* name;
+    std::vector<std::string> lines;  // each found in the text, in this order
+  };
+  const Row rows[] = {
+      {"game.csa",
+       {"N+羽生", "N-藤井", "$START_TIME:", "$TIME_LIMIT:00:01+10", "$END_TIME:", "+7776FU", "T3",
+        "-3334FU", "T12", "%TORYO"}},
+  };
+  for (const Row& row : rows) {
+    Save(Path(row.name));
+    const std::string text = ReadAll(Path(row.name));
+    std::size_t at = 0;
+    for (const std::string& line : row.lines) {
+      const std::size_t found = text.find(line, at);
+      ASSERT_NE(found, std::string::npos)
+          << row.name << ": no " << line << " after " << at << " in\n"
+          << text;
+      at = found + line.size();
+    }
+    EXPECT_EQ(text.find("秒読み"), std::string::npos) << row.name;
+  }
 }
 
 // A match from an earlier position of the record plays on from there; while it goes on, the
