@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, checks the layout of the sources, builds and runs every test: one-minute runs of each
 # fuzz target (side by side, while the sanitizer build compiles), the sanitizer build's tests,
-# the ThreadSanitizer build's tests of everything without Qt, then the normal build's tests (warnings are errors in all of them) with a check of the Debian
-# package made from the normal build. It also leaves pictures of the board in build/tests/ui/ and
-# the package in build/. One line per stage; each stage's output is kept in build/logs/, and a
-# failed stage shows the end of its log and stops.
+# the ThreadSanitizer build's tests of everything without Qt, then the normal build's tests
+# (warnings are errors in all of them) with a check of the Debian package made from the normal
+# build. It also leaves pictures of the board in build/tests/ui/ and the package in build/. One
+# line per stage; each stage's output is kept in build/logs/, and a failed stage shows the end
+# of its log and stops.
 # REZO_JOBS caps the parallel jobs on a shared machine. REZO_SKIP_NPM=1, for a machine that
 # cannot reach the npm registry, skips the record cross-check with the npm libraries.
 set -euo pipefail
@@ -77,11 +78,12 @@ for i in "${!fuzz_targets[@]}"; do
 done
 [[ $fuzz_failed -eq 0 ]]
 
-# Runs the tests of build folder DIR. When some fail, their output is repeated at the end, where
-# a failed step's lines show it.
+# Runs the tests of build folder DIR (ARGS... go to ctest). When some fail, their output is
+# repeated at the end, where a failed step's lines show it.
 run_ctest() {
-  local status=0
-  ctest --test-dir "$1" --output-on-failure -j"$jobs" | tee "$work/ctest.out" || status=$?
+  local dir=$1 status=0
+  shift
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs" "$@" | tee "$work/ctest.out" || status=$?
   if [[ $status -ne 0 ]]; then
     echo "== the failed tests' output, 15 lines of each:"
     awk '/\*\*\*(Failed|Timeout|Exception)/ { show = 1; n = 0; print; next }
@@ -100,10 +102,14 @@ summary "$log"
 # ThreadSanitizer over the tests that need no Qt (rules, records, formats, the record tool, two
 # boards on two threads). Qt's own threads are not instrumented, so the window is left out. GCC's
 # runtime is a shared library, which lets the tests that replace operator new link.
-CXX=g++ cmake -S . -B build-tsan -DREZO_WERROR=ON -DREZO_TSAN=ON -DREZO_GUI=OFF -DREZO_BENCH=OFF \
-  -DREZO_TESTS=ON >/dev/null
-cmake --build build-tsan -j"$jobs"
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -E '^kifu_npm_'
+build_tsan() {
+  CXX=g++ cmake -S . -B build-tsan -DREZO_WERROR=ON -DREZO_TSAN=ON -DREZO_GUI=OFF \
+    -DREZO_BENCH=OFF -DREZO_TESTS=ON && cmake --build build-tsan -j"$jobs"
+}
+step "$logs/test-tsan-build.log" "test: building with ThreadSanitizer in build-tsan/" build_tsan
+log=$logs/test-tsan-ctest.log
+step "$log" "test: running the ThreadSanitizer build's tests" run_ctest build-tsan -E '^kifu_npm_'
+summary "$log"
 
 # Tests and benchmarks on, whatever scripts/run.sh left in the cache. The programs' folder is a
 # home install's: the package must put them in /usr/games all the same.
