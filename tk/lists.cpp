@@ -23,6 +23,17 @@ class TListView::Model : public QAbstractListModel {
     endResetModel();
   }
   void Changed(int first, int last) { emit dataChanged(index(first), index(last)); }
+  void Resize(int rows) {
+    if (rows > count) {
+      beginInsertRows({}, count, rows - 1);
+      count = rows;
+      endInsertRows();
+    } else if (rows < count) {
+      beginRemoveRows({}, rows, count - 1);
+      count = rows;
+      endRemoveRows();
+    }
+  }
   int Count() const { return count; }
 
  private:
@@ -80,6 +91,12 @@ TListView::~TListView() = default;
 void TListView::SetRowCount(int count) {
   choosing = false;
   model->Reset(count);
+  choosing = true;
+}
+
+void TListView::ResizeRows(int count) {
+  choosing = false;
+  model->Resize(count);
   choosing = true;
 }
 

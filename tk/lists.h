@@ -22,6 +22,8 @@ class TListView : public TControl {
 
   // The number of rows; every row is asked for again.
   void SetRowCount(int count);
+  // Adds rows at the end or removes them from it; the rows kept keep their texts.
+  void ResizeRows(int count);
   int RowCount() const;
   // Rows first..last have new texts.
   void RowsChanged(int first, int last);

@@ -182,8 +182,9 @@ class TSgMainForm : public TForm {
   void LoadReviewMenus();
   void SetFlipped(bool on);
   void SetMarksLastMove(bool on);
-  // Brings the pane up to date after the record or the position shown changed.
-  void ShowReview();
+  // Brings the pane up to date after the record or the position shown changed; the rows before
+  // `firstChanged` are known to be as they were.
+  void ShowReview(int firstChanged = 0);
   void ShowShown();
   void ShowBranches();
   void ShowComment();
@@ -244,9 +245,11 @@ class TSgMainForm : public TForm {
   void DaiKeyDown(Side side, int* key);
 
   SgBan sgBan;
-  SgGame game;           // the record; sgBan shows its line after game.Shown() moves
-  Kifu savedRecord;      // the record of the game as last started, opened or saved
-  bool loading = false;  // a record is being read on another thread
+  SgGame game;
+  std::vector<std::string> branchTexts;  // what the list of alternatives shows           // the
+                                         // record; sgBan shows its line after game.Shown() moves
+  Kifu savedRecord;                      // the record of the game as last started, opened or saved
+  bool loading = false;                  // a record is being read on another thread
   std::string startFile;
   SgMatch match;
   std::unique_ptr<SgClockPanel> clockPanel;

@@ -1,6 +1,7 @@
 // The review pane: the record's moves beside the board, stepping through them, the moves that
 // could be played instead, and the comment of the position shown.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,7 +124,8 @@ void TSgMainForm::ShowKifuPane(bool on) {
 
 bool TSgMainForm::PlayMove(SquareIndex from, SquareIndex to, bool promote, KomaKind kind) {
   if (!game.Play(&sgBan, from, to, promote, kind)) return false;
-  ShowReview();
+  // The rows before the position the move was made on stay as they were.
+  ShowReview(static_cast<int>(game.Shown()) - 1);
   return true;
 }
 
@@ -159,17 +161,18 @@ std::string TSgMainForm::KifuRowText(int row) const {
   return text;
 }
 
-void TSgMainForm::ShowReview() {
+void TSgMainForm::ShowReview(int firstChanged) {
   const Kifu& kifu = game.Record();
   const std::string* sente = kifu.Value(KifuKey::Sente);
   const std::string* gote = kifu.Value(KifuKey::Gote);
   PlayersLabel->SetCaption(std::string("▲") + (sente ? *sente : "") + "\n△" + (gote ? *gote : ""));
-  // A step keeps the rows; only a changed record makes them again.
   const int rows = static_cast<int>(game.Steps().size()) + 1;
-  if (KifuList->RowCount() != rows) {
+  if (firstChanged <= 0) {
     KifuList->SetRowCount(rows);
   } else {
-    KifuList->RowsChanged(0, rows - 1);
+    const int kept = std::min(KifuList->RowCount(), rows);
+    KifuList->ResizeRows(rows);
+    KifuList->RowsChanged(firstChanged, kept - 1);
   }
   ShowShown();
 }
@@ -190,12 +193,20 @@ void TSgMainForm::ShowBranches() {
     if (choice.path == game.Path()) current = static_cast<int>(texts.size());
     texts.push_back(ShortMoveText(choice.move->te));
   }
-  BranchList->RowText = [texts](int row) { return texts[static_cast<std::size_t>(row)]; };
-  BranchList->SetRowCount(choices.size() > 1 ? static_cast<int>(choices.size()) : 0);
-  BranchList->SetCurrentRow(choices.size() > 1 ? (current < 0 ? 0 : current) : -1);
+  if (choices.size() < 2) texts.clear();  // a single way on is no choice
+  if (texts != branchTexts) {
+    branchTexts = std::move(texts);
+    BranchList->RowText = [this](int row) { return branchTexts[static_cast<std::size_t>(row)]; };
+    BranchList->SetRowCount(static_cast<int>(branchTexts.size()));
+  }
+  if (!branchTexts.empty()) BranchList->SetCurrentRow(current < 0 ? 0 : current);
 }
 
-void TSgMainForm::ShowComment() { CommentMemo->SetText(JoinLines(game.Comment())); }
+// Setting a text lays the box out again, so an unchanged one is left alone.
+void TSgMainForm::ShowComment() {
+  const std::string text = JoinLines(game.Comment());
+  if (CommentMemo->Text() != text) CommentMemo->SetText(text);
+}
 
 void TSgMainForm::BranchChosen(int row) {
   const std::vector<KifuChoice> choices = ChoicesAt(game.Record(), game.Path(), game.Shown());
