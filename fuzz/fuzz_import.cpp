@@ -1,9 +1,10 @@
 // Imports records of one format (REZO_FUZZ_FORMAT), in two ways chosen by the first byte.
 //
-// Raw: the bytes are the record. The board stays sound; a refusal gives a reason at a line inside
-// the text; a record that imports exports in the format (KIF and KI2 also in UTF-8, as KIFU and
-// KI2U) and imports again to the same game. For KIF and KI2, valid UTF-8 input also goes through
-// the Shift_JIS encoder, failures included.
+// Raw: the bytes are the record. A refusal gives a reason at a line inside the text; a record
+// that reads is written in the format (KIF and KI2 also in UTF-8, as KIFU and KI2U), and that
+// text reads back to a record that writes the same text again. A record of the even start also
+// imports on a board, which stays sound, and exports and imports again to the same game. For KIF
+// and KI2, valid UTF-8 input also goes through the Shift_JIS encoder, failures included.
 //
 // Structural (first byte 0): the rest plays a legal game, king captures and drops included (USI
 // has no form for a king drop, so its games make none), the tool's writer writes it, and edits
@@ -66,6 +67,39 @@ int LineCount(const std::string& text) {
   return n;
 }
 
+// A refusal must say why, at a line inside the text.
+void CheckRefusal(const std::string& bytes, const KifuError& error) {
+  if (error.reason.empty()) Fail("refused without a reason", bytes);
+  if (error.line < 1 || error.line > std::max(1, LineCount(bytes)))
+    Fail("refused at a line outside the text", std::to_string(error.line) + ": " + error.reason);
+}
+
+// Reads `bytes` into a record, checking a refusal.
+bool ReadChecked(Format format, const std::string& bytes, Kifu* kifu) {
+  KifuError error;
+  if (ReadKifu(format, bytes, kifu, &error)) return true;
+  CheckRefusal(bytes, error);
+  return false;
+}
+
+// The record written in the format and its UTF-8 twin reads back to a record that writes the
+// same text. A Shift_JIS writer may find a character it has no form for.
+void CheckRecordRoundTrip(Format format, const Kifu& kifu) {
+  for (Format f : {format, Utf8Twin(format)}) {
+    std::string once;
+    KifuError error;
+    if (!WriteKifu(f, kifu, &once, &error, nullptr)) {
+      if (f != Utf8Twin(f) && error.reason == "a character with no Shift_JIS form") continue;
+      Fail("a record read from the format cannot be written", error.reason);
+    }
+    Kifu back;
+    if (!ReadChecked(f, once, &back)) Fail("the written record does not read", once);
+    std::string twice;
+    if (!WriteKifu(f, back, &twice, &error, nullptr) || twice != once)
+      Fail("the written record reads back to another", once);
+  }
+}
+
 // A record from another start that the format wrote reads back to the same text.
 void CheckOtherStart(Format format, const Kifu& kifu) {
   std::string text;
@@ -85,11 +119,7 @@ bool ImportChecked(Format format, const std::string& bytes, SgBan* ban) {
   Kifu kifu;
   KifuError error;
   const bool read = ReadKifu(format, bytes, &kifu, &error);
-  if (!read) {
-    if (error.reason.empty()) Fail("refused without a reason", bytes);
-    if (error.line < 1 || error.line > std::max(1, LineCount(bytes)))
-      Fail("refused at a line outside the text", std::to_string(error.line) + ": " + error.reason);
-  }
+  if (!read) CheckRefusal(bytes, error);
   if (!kifu.IsEvenStart()) {
     if (read) CheckOtherStart(format, kifu);
     return false;
@@ -149,6 +179,8 @@ void CheckShiftJis(const std::string& bytes) {
 
 int Raw(Format format, const std::string& bytes) {
   if (IsKifFamily(format)) CheckShiftJis(bytes);
+  Kifu kifu;
+  if (ReadChecked(format, bytes, &kifu)) CheckRecordRoundTrip(format, kifu);
   SgBan ban;
   if (ImportChecked(format, bytes, &ban)) CheckRoundTrip(format, ban);
   return 0;

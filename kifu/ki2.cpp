@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "kifu/formats.h"
+#include "kifu/kif_end.h"
+#include "kifu/kif_family.h"
 #include "kifu/kif_header.h"
 #include "kifu/lines.h"
 #include "kifu/notation.h"
@@ -36,14 +38,28 @@ Motion MotionOf(SquareIndex from, SquareIndex to, Side side) {
   return advance > 0 ? Motion::Up : advance < 0 ? Motion::Back : Motion::Aside;
 }
 
+// A few squares, held in place: a move's candidates are read and written for every move, and
+// each lies on a square of its own.
+class Squares {
+ public:
+  void Add(SquareIndex s) { at[count++] = s; }
+  const SquareIndex* begin() const { return at; }
+  const SquareIndex* end() const { return at + count; }
+  bool Empty() const { return count == 0; }
+  int Size() const { return count; }
+
+ private:
+  SquareIndex at[kSquareCount];
+  int count = 0;
+};
+
 // The squares of the mover's pieces of this kind and promotion that reach `to` (what stands
 // there is the same for all of them).
-std::vector<SquareIndex> Candidates(const SgBan& ban, KomaKind kind, bool promoted,
-                                    SquareIndex to) {
-  std::vector<SquareIndex> found;
+Squares Candidates(const SgBan& ban, KomaKind kind, bool promoted, SquareIndex to) {
+  Squares found;
   for (const Koma* koma : ban.BanKoma(ban.Turn())) {
     if (koma->Kind() == kind && koma->IsPromoted() == promoted && ban.CanReach(koma, to))
-      found.push_back(koma->Square());
+      found.Add(koma->Square());
   }
   return found;
 }
@@ -51,40 +67,39 @@ std::vector<SquareIndex> Candidates(const SgBan& ban, KomaKind kind, bool promot
 // The one candidate the words leave, or kInHand when none or several remain. A motion word
 // keeps the pieces that move so, 直 the one straight behind the square, and 左 or 右 the ones
 // farthest that way among those left.
-SquareIndex Resolve(std::vector<SquareIndex> candidates, SquareIndex to, Side side, Words words) {
-  std::vector<SquareIndex> kept;
+SquareIndex Resolve(const Squares& candidates, SquareIndex to, Side side, Words words) {
+  Squares kept;
   for (SquareIndex from : candidates) {
     if (words.motion != Motion::None && MotionOf(from, to, side) != words.motion) continue;
     if (words.lateral == Lateral::Straight &&
         (FileOf(from) != FileOf(to) || Advance(from, to, side) <= 0))
       continue;
-    kept.push_back(from);
+    kept.Add(from);
   }
   if (words.lateral == Lateral::Left || words.lateral == Lateral::Right) {
     const int sign = words.lateral == Lateral::Left ? 1 : -1;
     int best = -100;
     for (SquareIndex from : kept) best = std::max(best, sign * Leftness(from, side));
-    candidates.swap(kept);
-    kept.clear();
-    for (SquareIndex from : candidates) {
-      if (sign * Leftness(from, side) == best) kept.push_back(from);
+    Squares farthest;
+    for (SquareIndex from : kept) {
+      if (sign * Leftness(from, side) == best) farthest.Add(from);
     }
+    kept = farthest;
   }
-  return kept.size() == 1 ? kept[0] : kInHand;
+  return kept.Size() == 1 ? *kept.begin() : kInHand;
 }
 
 // The fewest words that name the piece on `from` among the candidates, in the order the
 // notation prefers: none, how it moves, where it stands, then both. False when none do.
-bool ChooseWords(const std::vector<SquareIndex>& candidates, SquareIndex from, SquareIndex to,
-                 Side side, bool dragonOrHorse, Words* words) {
+bool ChooseWords(const Squares& candidates, SquareIndex from, SquareIndex to, Side side,
+                 bool dragonOrHorse, Words* words) {
   const Motion motion = MotionOf(from, to, side);
-  std::vector<Words> tries = {{Lateral::None, Motion::None}, {Lateral::None, motion}};
-  if (!dragonOrHorse) tries.push_back({Lateral::Straight, Motion::None});
-  for (Lateral lateral : {Lateral::Left, Lateral::Right}) {
-    tries.push_back({lateral, Motion::None});
-    tries.push_back({lateral, motion});
-  }
+  const Words tries[] = {{Lateral::None, Motion::None},     {Lateral::None, motion},
+                         {Lateral::Straight, Motion::None}, {Lateral::Left, Motion::None},
+                         {Lateral::Left, motion},           {Lateral::Right, Motion::None},
+                         {Lateral::Right, motion}};
   for (const Words& w : tries) {
+    if (dragonOrHorse && w.lateral == Lateral::Straight) continue;
     if (Resolve(candidates, to, side, w) == from) {
       *words = w;
       return true;
@@ -107,9 +122,9 @@ bool AppendKi2Ply(const SgBan& ban, const Sashite& te, std::string* out) {
   *out += SideMark(te.side);
   AppendSquare(te, out);
   *out += KifKomaName(te.kind, te.promoted);
-  const std::vector<SquareIndex> candidates = Candidates(ban, te.kind, te.promoted, te.to);
+  const Squares candidates = Candidates(ban, te.kind, te.promoted, te.to);
   if (te.IsDrop()) {
-    if (!candidates.empty()) *out += "打";
+    if (!candidates.Empty()) *out += "打";
     return true;
   }
   Words words;
@@ -127,34 +142,89 @@ bool AppendKi2Ply(const SgBan& ban, const Sashite& te, std::string* out) {
 
 constexpr int kPliesPerLine = 6;
 
+// Writes the lines of a record, replaying each on a board of its own for the relative words.
+class Ki2Writer {
+ public:
+  Ki2Writer(const Kifu& kifu, std::string* out, KifuError* error)
+      : out(out), error(error), handicap(KifHandicapNames(kifu)) {
+    ban.SetUp(kifu.start.position);
+  }
+
+  // Writes a line whose first move is move `first` + 1 of its path, the board standing before
+  // it; leaves the board so again. False when no words name a move's piece.
+  bool Write(const KifuLine& line, std::size_t first) {
+    const int before = ban.MoveCount();
+    bool ok = WriteMoves(line, first);
+    const std::size_t last = first + line.moves.size();
+    if (ok) AppendKifSummary(line, static_cast<int>(last), ban.Turn(), handicap, out);
+    for (std::size_t at : KifVariationOrder(line)) {
+      if (!ok) break;
+      while (ban.MoveCount() > before + static_cast<int>(at)) ban.Undo();
+      for (const KifuLine& choice : line.variations.at(at)) {
+        *out += "\r\n変化：";
+        *out += std::to_string(first + at + 1);
+        *out += "手\r\n";
+        if (!Write(choice, first + at)) ok = false;
+        if (!ok) break;
+      }
+    }
+    while (ban.MoveCount() > before) ban.Undo();
+    return ok;
+  }
+
+ private:
+  bool WriteMoves(const KifuLine& line, std::size_t first) {
+    int onLine = 0;  // moves on the text line so far
+    const auto comments = [&](std::size_t at) {
+      const auto c = line.comments.find(at);
+      if (c == line.comments.end()) return;
+      if (onLine > 0) *out += "\r\n";
+      onLine = 0;
+      AppendKifComments(c->second, out);
+    };
+    comments(0);
+    for (std::size_t i = 0; i < line.moves.size(); ++i) {
+      const Sashite& te = line.moves[i].te;
+      if (onLine > 0) *out += ' ';
+      if (!AppendKi2Ply(ban, te, out) || !ApplySashite(&ban, te)) {
+        error->ply = static_cast<int>(first + i) + 1;
+        error->reason = "no KI2 words name the piece that moves";
+        return false;
+      }
+      if (++onLine == kPliesPerLine) {
+        *out += "\r\n";
+        onLine = 0;
+      }
+      comments(i + 1);
+    }
+    if (onLine > 0) *out += "\r\n";
+    return true;
+  }
+
+  SgBan ban;
+  std::string* out;
+  KifuError* error;
+  bool handicap;
+};
+
 }  // namespace
 
 bool WriteKi2(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss) {
-  if (!kifu.IsEvenStart()) {
-    error->reason = "a start other than the even one has no KI2 form here";
-    return false;
-  }
-  const std::vector<KifuMove>& plies = kifu.main.moves;
-  std::string text = "手合割：平手\r\n";
-  text.reserve(text.size() + plies.size() * 20);
-  SgBan ban;
-  for (std::size_t i = 0; i < plies.size(); ++i) {
-    const Sashite& te = plies[i].te;
-    if (!AppendKi2Ply(ban, te, &text) || !ApplySashite(&ban, te)) {
-      error->ply = static_cast<int>(i) + 1;
-      error->reason = "no KI2 words name the piece that moves";
-      return false;
-    }
-    text += (i + 1) % kPliesPerLine == 0 || i + 1 == plies.size() ? "\r\n" : " ";
-  }
+  std::string text;
+  text.reserve(256 + kifu.main.moves.size() * 20);
+  AppendKifHeader(kifu, &text);
+  if (!Ki2Writer(kifu, &text, error).Write(kifu.main, 0)) return false;
   if (!EncodeKifText(std::move(text), shiftJis, out, error)) return false;
-  *loss = MovesOnlyLoss(kifu);
+  *loss = KifuLoss();
+  loss->times = KifTimeCount(kifu.main);
   return true;
 }
 
 namespace {
 
-constexpr std::string_view kMarks[] = {"▲", "△", "☗", "☖"};
+// The movers' marks: ▲ and △ as most write them, ☗ ☖ and ▼ ▽ as some do. The board knows whose
+// move it is, so a mark only says where a move begins.
+constexpr std::string_view kMarks[] = {"▲", "△", "☗", "☖", "▼", "▽"};
 
 bool EatMark(Cursor* c) { return c->EatOneOf(kMarks) >= 0; }
 
@@ -182,13 +252,13 @@ bool ReadKi2Ply(std::string_view token, std::int64_t number, KifReading* reading
   Cursor c(token);
   SquareIndex to;
   if (c.Eat("同")) {
-    if (reading->lastTo == kInHand) return Refuse(at, "同 with no previous ply", error);
-    to = reading->lastTo;
+    if (reading->LastTo() == kInHand) return Refuse(at, "同 with no previous ply", error);
+    to = reading->LastTo();
     c.SkipBlanks();
   } else {
     const int file = EatDigit(&c, false);
     if (file < 0) {
-      reading->ended = true;
+      reading->End(KifuEnd::None, {});
       return true;
     }
     const int rank = EatDigit(&c, true);
@@ -203,27 +273,27 @@ bool ReadKi2Ply(std::string_view token, std::int64_t number, KifReading* reading
   if (!drop && !c.Eat("不成") && !c.Eat("生")) promote = c.Eat("成");
   c.SkipBlanks();
   if (!c.AtEnd()) return Refuse(at, "unexpected text after the ply", error);
-  const SgBan& ban = reading->ban;
-  const std::vector<SquareIndex> candidates = Candidates(ban, name->kind, name->promoted, to);
-  if (drop || (candidates.empty() && words.lateral == Lateral::None &&
+  const SgBan& ban = reading->Ban();
+  const Squares candidates = Candidates(ban, name->kind, name->promoted, to);
+  if (drop || (candidates.Empty() && words.lateral == Lateral::None &&
                words.motion == Motion::None && !promote)) {
     if (name->promoted) return Refuse(at, "a drop of a promoted piece", error);
-    return reading->Play(kInHand, to, false, name->kind, at, error);
+    return reading->Play(kInHand, to, false, name->kind, -1, at, error);
   }
   const SquareIndex from = Resolve(candidates, to, ban.Turn(), words);
   if (from == kInHand)
     return Refuse(at,
-                  candidates.empty() ? "no piece of that kind can move there"
+                  candidates.Empty() ? "no piece of that kind can move there"
                                      : "the words do not name one piece that can move there",
                   error);
-  return reading->Play(from, to, promote, name->kind, at, error);
+  return reading->Play(from, to, promote, name->kind, -1, at, error);
 }
 
 // Reads the plies of one line, each after its mark.
 bool ReadKi2Line(const Line& line, KifReading* reading, KifuError* error) {
   Cursor c(line.text);
   c.SkipBlanks();
-  while (!c.AtEnd() && !reading->ended) {
+  while (!c.AtEnd() && !reading->Ended()) {
     if (!EatMark(&c)) return Refuse(line, "text between the plies", error);
     const std::string_view rest = c.Rest();
     std::size_t end = rest.size();

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "kifu/encoding.h"
-#include "kifu/notation.h"
-#include "rules/sg_ban.h"
 
 // When the text is neither encoding, the stray byte is where the encoding the file mostly
 // holds stops, which is the farther of the two.
@@ -32,6 +30,7 @@ bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError*
   std::string sjis;
   std::size_t bad = 0;
   if (!Utf8ToCp932(text, &sjis, &bad)) {
+    error->line = LineAt(text, bad);
     error->reason = "a character with no Shift_JIS form";
     return false;
   }
@@ -41,87 +40,145 @@ bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError*
 
 namespace {
 
-constexpr char kOtherStart[] = "a position diagram other than the even start";
+struct KeyName {
+  KifuKey key;
+  std::string_view name;
+};
 
-bool IsComment(std::string_view s) {
-  return s.empty() || s[0] == '#' || s[0] == '*' || s[0] == '&' || StartsWith(s, "手数");
+// The writers use a key's first row (the second, for the sides of a handicap game).
+constexpr KeyName kKeys[] = {
+    {KifuKey::Sente, "先手"},     {KifuKey::Sente, "下手"},      {KifuKey::Gote, "後手"},
+    {KifuKey::Gote, "上手"},      {KifuKey::Start, "開始日時"},  {KifuKey::End, "終了日時"},
+    {KifuKey::Event, "棋戦"},     {KifuKey::Site, "場所"},       {KifuKey::TimeLimit, "持ち時間"},
+    {KifuKey::Byoyomi, "秒読み"}, {KifuKey::Handicap, "手合割"}, {KifuKey::Opening, "戦型"},
+};
+
+constexpr std::string_view kColon = "：";
+// KIF's 手合割 for a handicap game from a position of its own, which a diagram gives.
+constexpr std::string_view kOther = "その他";
+
+// Lines the reader passes over: blank, the writers' own notes (#), bookmarks (&) and the
+// column heads of the moves.
+bool IsIgnored(std::string_view s) {
+  return s.empty() || s[0] == '#' || s[0] == '&' || StartsWith(s, "手数-");
 }
 
-// Whether the cell here holds what the even start has on the square: " ・" for none, " 歩" for
-// Sente's piece, "v歩" for Gote's.
-bool EvenCell(Cursor* c, const Koma* even) {
-  const bool gote = c->Eat("v");
-  if (!gote && !c->Eat(" ")) return false;
-  if (c->Eat("・")) return !gote && even == nullptr;
-  const KomaName* name = EatKomaName(c);
-  return name != nullptr && even != nullptr && !name->promoted && name->kind == even->Kind() &&
-         (even->Owner() == Gote) == gote;
+// A header name or value on one line: line ends become spaces.
+void AppendOneLine(std::string_view text, std::string* out) {
+  for (char c : text) *out += c == '\r' || c == '\n' ? ' ' : c;
 }
 
 }  // namespace
 
-bool KifHeader::ReadRow(const Line& line, KifuError* error) {
-  const SgBan even;
-  Cursor c(line.text);
-  c.Eat("|");
-  bool same = rows < 9;
-  for (int x = 8; x >= 0 && same; --x) same = EvenCell(&c, even.KomaAt(MakeSquare(x, rows)));
-  if (!same || !c.Eat("|")) return Refuse(line, kOtherStart, error);
-  ++rows;
-  return true;
+KifuKey KifKeyOf(std::string_view name) {
+  for (const KeyName& k : kKeys) {
+    if (k.name == name) return k.key;
+  }
+  return KifuKey::Other;
+}
+
+std::string_view KifKeyName(KifuKey key, bool handicap) {
+  bool seen = false;
+  for (const KeyName& k : kKeys) {
+    if (k.key != key) continue;
+    const bool second = key == KifuKey::Sente || key == KifuKey::Gote;
+    if (!handicap || !second || seen) return k.name;
+    seen = true;
+  }
+  return "";
+}
+
+bool KifHandicapNames(const Kifu& kifu) {
+  const Teai* teai = TeaiOf(kifu.start.position);
+  if ((teai != nullptr && teai->count > 0) || kifu.start.handicap == kOther) return true;
+  for (const KifuHeaderLine& line : kifu.header) {
+    if (line.name == KifKeyName(line.key, true) && line.name != KifKeyName(line.key, false))
+      return true;
+  }
+  return false;
 }
 
 bool KifHeader::Read(const Line& line, KifuError* error) {
+  bool taken = false;
+  if (bod.Read(line, &taken, error)) return true;
+  if (taken) return false;
   const std::string_view s = Trim(line.text);
-  if (IsComment(s)) return true;
-  const std::size_t colon = s.find("：");
-  if (colon != std::string_view::npos) {
-    const std::string_view key = Trim(s.substr(0, colon));
-    const std::string_view value = Trim(s.substr(colon + std::string_view("：").size()));
-    if (key == "手合割" && value != "平手")
-      return Refuse(line, "a handicap start; only the even (平手) start is read", error);
-    if (key.find("持駒") == std::string_view::npos && key.find("持ち駒") == std::string_view::npos)
-      return true;
-    Begin(line);
-    if (value != "なし" && !value.empty()) return Refuse(line, kOtherStart, error);
-    hands[StartsWith(key, "後手") || StartsWith(key, "上手") ? 1 : 0] = true;
+  if (IsIgnored(s)) return true;
+  if (s[0] == '*') {
+    kifu->main.comments[0].emplace_back(line.text.substr(line.text.find('*') + 1));
     return true;
   }
-  if (StartsWith(s, "|")) {
-    Begin(line);
-    return ReadRow(line, error);
+  const std::size_t colon = s.find(kColon);
+  if (colon == std::string_view::npos)
+    return Refuse(line, "neither a ply nor a header nor a comment", error);
+  const std::string_view key = Trim(s.substr(0, colon));
+  const std::string_view value = Trim(s.substr(colon + kColon.size()));
+  const KifuKey shared = KifKeyOf(key);
+  if (shared == KifuKey::Handicap && teai == nullptr && unknownTeai.number == 0) {
+    teai = TeaiByName(value);
+    if (teai == nullptr) unknownTeai = line;
   }
-  if (StartsWith(s, "+") || StartsWith(s, "９ ８") || s == "先手番") {
-    Begin(line);
-    return true;
-  }
-  if (s == "後手番" || s == "上手番" || s == "下手番") return Refuse(line, kOtherStart, error);
-  return Refuse(line, "neither a ply nor a header nor a comment", error);
+  kifu->header.push_back({shared, std::string(key), std::string(value)});
+  return true;
 }
 
-bool KifHeader::BeginPlies(KifuError* error) const {
-  if (first.number == 0 || (rows == 9 && hands[0] && hands[1])) return true;
-  return Refuse(first, "a position diagram without its nine rows and both hands", error);
+bool KifHeader::SetStart(KifuError* error) {
+  KifuStart& start = kifu->start;
+  if (bod.Seen()) {
+    if (!bod.Finish(&start.position, error)) return false;
+  } else if (teai != nullptr) {
+    start.position = TeaiPosition(*teai);
+  } else if (unknownTeai.number != 0) {
+    return Refuse(unknownTeai, "a 手合割 of no known start, and no diagram of it", error);
+  }
+  const Teai* named = start.position.ply == 1 ? TeaiOf(start.position) : nullptr;
+  if (named != nullptr) {
+    start.handicap = named->count > 0 ? std::string(named->name) : std::string();
+  } else if (const std::string* said = kifu->Value(KifuKey::Handicap);
+             bod.Seen() && (bod.UpperAndLower() || (said != nullptr && *said == kOther))) {
+    start.handicap = kOther;
+  }
+  return true;
 }
 
-bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, KifuError* error) {
-  std::string text;
-  if (!RejectNul(bytes, error) || !DecodeKifText(bytes, &text, error)) return false;
-  KifHeader header;
-  KifReading reading;
-  reading.ban.SetUp(kifu->start.position);
-  reading.line = &kifu->main;
-  LineReader lines(text);
-  for (Line line; !reading.ended && lines.Next(&line);) {
-    if (StartsWith(line.text, "変化") || StartsWith(line.text, "まで")) break;
-    if (!plies.holds(line.text)) {
-      if (!header.Read(line, error)) return false;
+void AppendKifHeader(const Kifu& kifu, std::string* out) {
+  const Kyokumen& position = kifu.start.position;
+  const Teai* teai = position.ply == 1 ? TeaiOf(position) : nullptr;
+  const bool handicap = KifHandicapNames(kifu);
+  bool started = false;
+  const auto start = [&] {
+    started = true;
+    if (teai == nullptr) return;  // a diagram, after the header
+    *out += KifKeyName(KifuKey::Handicap, false);
+    *out += kColon;
+    *out += teai->name;
+    *out += "\r\n";
+  };
+  for (const KifuHeaderLine& line : kifu.header) {
+    if (line.key == KifuKey::Handicap) {
+      if (!started) start();
       continue;
     }
-    if (kifu->main.moves.empty() && !header.BeginPlies(error)) return false;
-    if (!plies.read(line, &reading, error)) return false;
+    const bool kifName = line.key == KifuKey::Other || KifKeyOf(line.name) == line.key;
+    AppendOneLine(kifName ? std::string_view(line.name) : KifKeyName(line.key, handicap), out);
+    *out += kColon;
+    AppendOneLine(line.value, out);
+    *out += "\r\n";
   }
-  if (!header.BeginPlies(error)) return false;
-  return reading.ended || !kifu->main.moves.empty() ||
-         RefuseUnreadPlies(text, plies.looksLikePly, error);
+  if (!started) start();
+  if (teai == nullptr) AppendBod(position, handicap, out);
+}
+
+void AppendKifComments(const std::vector<std::string>& lines, std::string* out) {
+  for (const std::string& line : lines) {
+    std::string_view rest = line;
+    for (;;) {
+      const std::size_t end = rest.find_first_of("\r\n");
+      *out += '*';
+      out->append(rest.substr(0, end));
+      *out += "\r\n";
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + (rest.substr(end, 2) == "\r\n" ? 2 : 1));
+    }
+  }
 }

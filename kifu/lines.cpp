@@ -91,7 +91,7 @@ bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKi
               std::vector<KifuMove>* moves) {
   bool made;
   if (moves != nullptr) {
-    const Sashite te = MakeSashite(*ban, from, to, promote, kind, *lastTo);
+    const Sashite te = MakeSashiteToPlay(*ban, from, to, promote, kind, *lastTo);
     made = ApplySashite(ban, te);
     if (made) moves->push_back({te, -1});
   } else {

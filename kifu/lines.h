@@ -23,7 +23,11 @@ struct Line {
 class Cursor {
  public:
   explicit Cursor(std::string_view text) : rest(text) {}
-  bool LooksAt(std::string_view literal) const { return rest.substr(0, literal.size()) == literal; }
+  // The first byte is asked first: most literals tried at a place are not there.
+  bool LooksAt(std::string_view literal) const {
+    return !literal.empty() && !rest.empty() && rest[0] == literal[0] &&
+           rest.substr(0, literal.size()) == literal;
+  }
   bool Eat(std::string_view literal) {
     if (!LooksAt(literal)) return false;
     rest.remove_prefix(literal.size());

@@ -76,9 +76,23 @@ int EatDigit(Cursor* c, bool kanji) {
     c->Skip();
     return d;
   }
-  int d = c->EatOneOf(kFileNumerals);  // full-width digits
-  if (d < 0 && kanji) d = c->EatOneOf(kRankNumerals);
-  return d;
+  // The full-width digits １..９ are U+FF11..U+FF19: EF BC 91..99 in UTF-8.
+  const std::string_view rest = c->Rest();
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(rest[i]); };
+  if (rest.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBC && byte(2) >= 0x91 &&
+      byte(2) <= 0x99) {
+    const int d = byte(2) - 0x91;
+    c->Eat(rest.substr(0, 3));
+    return d;
+  }
+  if (!kanji) return -1;
+  // The kanji numerals as views, measured once.
+  static const std::vector<std::string_view> numerals(std::begin(kRankNumerals),
+                                                      std::end(kRankNumerals));
+  for (std::size_t i = 0; i < numerals.size(); ++i) {
+    if (c->Eat(numerals[i])) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 namespace {

@@ -75,6 +75,7 @@ struct KifuLine {
 };
 
 // Where the game starts: a position, and the handicap's KIF name (香落ち...) when it is one;
+// その他 for another position of a handicap game (a diagram that names its sides 上手 and 下手);
 // empty for the even start and for any other position.
 struct KifuStart {
   Kyokumen position = Kyokumen::Even();

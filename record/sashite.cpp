@@ -1,7 +1,9 @@
 #include "record/sashite.h"
 
-Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
-                    SquareIndex lastTo) {
+namespace {
+
+Sashite Describe(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+                 SquareIndex lastTo, bool checkedByTheMove) {
   Sashite te;
   te.side = ban.Turn();
   te.from = from;
@@ -17,9 +19,25 @@ Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool pro
   if (koma == nullptr) return te;
   te.kind = koma->Kind();
   te.promoted = koma->IsPromoted();
+  if (checkedByTheMove) {
+    te.couldPromote = ban.IsPromotionMove(from, to);
+    return te;
+  }
   const MoveCheck check = ban.CheckMove(from, to);
   te.couldPromote = check == MoveCheck::PromotionOptional || check == MoveCheck::PromotionForced;
   return te;
+}
+
+}  // namespace
+
+Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
+                    SquareIndex lastTo) {
+  return Describe(ban, from, to, promote, kind, lastTo, false);
+}
+
+Sashite MakeSashiteToPlay(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote,
+                          KomaKind kind, SquareIndex lastTo) {
+  return Describe(ban, from, to, promote, kind, lastTo, true);
 }
 
 bool ApplySashite(SgBan* ban, const Sashite& te) {

@@ -30,5 +30,11 @@ struct Sashite {
 Sashite MakeSashite(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
                     SquareIndex lastTo);
 
+// The same for a ply the board is then asked to make, its description kept only when the board
+// makes it: promotion is asked of the board's zones alone, sparing a second test of the path,
+// which the move makes itself.
+Sashite MakeSashiteToPlay(const SgBan& ban, SquareIndex from, SquareIndex to, bool promote,
+                          KomaKind kind, SquareIndex lastTo);
+
 // Makes the ply on the board; false, with nothing changed, when the board refuses it.
 bool ApplySashite(SgBan* ban, const Sashite& te);

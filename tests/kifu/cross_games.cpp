@@ -3,7 +3,8 @@
 // Each game is also written as a record with what CSA holds besides the moves (names, header,
 // comments, times, an end) in DIR/game_N.rec.csa, with what the record held in
 // DIR/game_N.rec.json; and every fourth game is played from a handicap instead, written as
-// DIR/hand_N.{csa,usi,sfen}.
+// DIR/hand_N.{csa,usi,sfen}. Records with all the KIF family keeps besides the moves are written
+// too (rich_games.h).
 // Usage: kifu_cross_games DIR COUNT
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "kifu/escape.h"
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
+#include "tests/kifu/rich_games.h"
 #include "tests/kifu/standard_game.h"
 
 namespace {
@@ -159,5 +161,5 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return 0;
+  return WriteRichGames(dir, count) ? 0 : 1;
 }

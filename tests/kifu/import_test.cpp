@@ -91,7 +91,6 @@ TEST(Import, HostileRecordsAreClearErrors) {
        "unexpected text after the ply"},
       {"refused by the board", Format::Kif, kHead + "   1 ７五歩(77)\r\n", 2,
        "refused: not that piece's movement"},
-      {"handicap kif", Format::Kif, "手合割：香落ち\r\n   1 ３四歩(33)\r\n", 1, "a handicap start"},
       {"kif diagram", Format::Kif, "後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n", 1,
        "a position diagram"},
       {"csa off the board", Format::Csa, "V2.2\nPI\n+\n+7770FU\n", 4,

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the pinned record libraries (package-lock.json) into the build tree, writes random
-# games that stay within standard shogi in every export format, and has the libraries read them.
+# games that stay within standard shogi in every export format, and has the libraries read them:
+# their moves and positions (cross_check.mjs), and the header, comments, times, ends and
+# variations of the records that hold them (rich_check.mjs).
 # Usage: cross_check.sh SOURCE_DIR GAMES_TOOL WORK_DIR
 # REZO_SKIP_NPM=1, for a machine that cannot reach the npm registry, skips it (exit status 77,
 # which CTest reports as skipped).
@@ -41,8 +43,11 @@ then
   fi
   cp "$src/package-lock.json" "$work/installed-lock.json"
 fi
-cp "$src/cross_check.mjs" "$work/"
+cp "$src/cross_check.mjs" "$src/rich_check.mjs" "$work/"
 rm -rf "$work/games"
 mkdir "$work/games"
 "$games_tool" "$work/games" 60
-node "$work/cross_check.mjs" "$work/games"
+status=0
+node "$work/cross_check.mjs" "$work/games" || status=1
+node "$work/rich_check.mjs" "$work/games" || status=1
+exit $status
