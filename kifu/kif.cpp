@@ -111,7 +111,8 @@ class KifWriter {
       AppendNumber(last + 1, out);
       const std::size_t from = out->size();
       *out += KifEndWord(line);
-      if (times) AppendTime(from, 0, clock.used[toMove == Sente ? 0 : 1], out);
+      const std::int64_t ms = line.endElapsedMs > 0 ? line.endElapsedMs / 1000 * 1000 : 0;
+      if (times) AppendTime(from, ms, clock.used[toMove == Sente ? 0 : 1] + ms, out);
       *out += "\r\n";
       AppendKifSummary(line, static_cast<int>(last), toMove, handicap, out);
     }
@@ -211,6 +212,10 @@ bool ReadPly(Cursor* c, const Line& line, KifReading* reading, KifuError* error)
   if (!StartsPly(*c)) {
     const std::string_view word = EndWord(*c);
     reading->End(word.empty() ? KifuEnd::None : KifEndOfWord(word), word);
+    // The end's own time, when its column says one; what else the line holds is passed over.
+    Cursor time(c->Rest().substr(std::min(c->Rest().find('('), c->Rest().size())));
+    std::int32_t elapsedMs;
+    if (EatTime(&time, &elapsedMs)) reading->Line()->endElapsedMs = elapsedMs;
     return true;
   }
   SquareIndex to;

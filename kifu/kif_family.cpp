@@ -163,6 +163,7 @@ bool KifHasTimes(const KifuLine& line) { return KifTimeCount(line) > 0; }
 std::size_t KifTimeCount(const KifuLine& line) {
   std::size_t n = 0;
   for (const KifuMove& move : line.moves) n += move.elapsedMs >= 0 ? 1 : 0;
+  n += line.endElapsedMs >= 0 ? 1 : 0;
   for (const auto& [at, lines] : line.variations) {
     for (const KifuLine& v : lines) n += KifTimeCount(v);
   }

@@ -79,9 +79,9 @@ struct KifClock {
   std::int64_t used[2] = {};
 };
 
-// Whether any move of the record, variations included, says its time.
+// Whether any move or end of the record, variations included, says its time.
 bool KifHasTimes(const KifuLine& line);
-// The number of moves of the tree that say their time.
+// The number of moves and ends of the tree that say their time.
 std::size_t KifTimeCount(const KifuLine& line);
 // The indices of a line's variations in the order the family writes them: the last first, so
 // that a reader that starts each at the latest line reaching its move finds the right one.

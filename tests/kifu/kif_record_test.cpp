@@ -56,7 +56,8 @@ void Describe(const KifuLine& line, const std::string& indent, std::string* out)
             std::to_string(line.moves[i].elapsedMs) + "\n";
     comments(i + 1);
   }
-  *out += indent + "end " + std::to_string(static_cast<int>(line.end)) + " " + line.endWord + "\n";
+  *out += indent + "end " + std::to_string(static_cast<int>(line.end)) + " " + line.endWord +
+          (line.endElapsedMs >= 0 ? " " + std::to_string(line.endElapsedMs) : "") + "\n";
 }
 
 std::string Describe(const Kifu& kifu) {
@@ -211,6 +212,13 @@ TEST(KifTimes, TheWriterSumsEachSidesTime) {
                                      head + "手合割：平手　　\r\n" + body;
   const Kifu kifu = Read(Format::Kif, Sjis(kifuForWindows));
   EXPECT_EQ(Write(Format::Kifu, kifu), head + "手合割：平手\r\n" + body);
+  EXPECT_EQ(kifu.main.endElapsedMs, 0);
+  // The end's own time counts in its side's sum.
+  Kifu slow = kifu;
+  slow.main.endElapsedMs = 65000;
+  EXPECT_NE(Write(Format::Kifu, slow).find("   6 投了         ( 1:05/00:01:11)\r\n"),
+            std::string::npos);
+  EXPECT_EQ(Read(Format::Kifu, Write(Format::Kifu, slow)).main.endElapsedMs, 65000);
   // A move that says no time is written as none taken, once any move says one.
   Kifu some = kifu;
   some.main.moves[2].elapsedMs = -1;
