@@ -130,7 +130,7 @@ TEST_F(KifuTest, RefusedRecordsKeepTheGame) {
     std::string bytes;
   };
   const Row rows[] = {
-      {"handicap.kif", "手合割：香落ち\r\n   1 ３四歩(33)\r\n"},
+      {"unknown handicap.kif", "手合割：トンボ\r\n   1 ３四歩(33)\r\n"},  // no start known
       {"diagram.kif", "後手の持駒：なし\r\n  ９ ８ ７ ６ ５ ４ ３ ２ １\r\n"},
       {"diagram.csa", "V2.2\nP1 * -KE-GI-KI-OU-KI-GI-KE-KY\nP1\n+\n"},  // a row given twice
       {"damaged.kif", "   1 ７六歩(77)\r\n   2 ３四猫(33)\r\n"},
