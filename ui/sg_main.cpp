@@ -25,6 +25,8 @@ constexpr const char* kSaved = TrMark("SgMain", "棋譜を保存しました");
 constexpr const char* kSavedWithoutVariations =
     TrMark("SgMain", "棋譜を保存しました（この形式は変化を保存できないため、表示中の手順のみ）");
 constexpr const char* kSaveFailed = TrMark("SgMain", "棋譜を保存できませんでした");
+// Shown when input is dropped because a record is being read.
+constexpr const char* kBusy = TrMark("SgMain", "棋譜を読み込み中のため操作できません");
 
 // Shows `text` on `label` at the font height `height`, or smaller where the text would
 // otherwise reach the right edge of `frame`.
@@ -202,9 +204,11 @@ void TSgMainForm::ExitX1Click(TObject*) { Close(); }
 // offered for saving first; Cancel, or a save that did not happen, keeps the window open.
 void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
   // A close that arrives while a record is read on the other thread is refused, as a click
-  // would be: the game is mid-change and the read still needs the window.
+  // is: the read still needs the window, and a close held back would end the program the
+  // moment the record opened.
   if (loading) {
     canClose = false;
+    ShowStatus(kBusy);
     return;
   }
   // A match in progress asks as unsaved moves do; its clocks stand still while it asks, and
@@ -245,7 +249,10 @@ void TSgMainForm::K4Click(TObject*) {
 
 void TSgMainForm::OpenFile(const std::string& path) {
   // A file dropped while a record is read is ignored, as a click is: the read owns the game.
-  if (loading) return;
+  if (loading) {
+    ShowStatus(kBusy);
+    return;
+  }
   // A name of another program's format goes through the record library; any other name is
   // read as the board's own record, as it always was, so records saved under a bare name open.
   // Anything short of a record that read whole, or of part of one the user took, leaves the
@@ -266,13 +273,15 @@ void TSgMainForm::OpenFile(const std::string& path) {
 }
 
 // A long record takes seconds: it is read on another thread while the window stays painted.
+// Clicks, keys, drops and close requests meanwhile are dropped, never played afterwards on the
+// game that opens, and the status bar says why nothing happened.
 void TSgMainForm::Busy(const std::function<void()>& work) {
   struct Done {
     bool* loading;
     ~Done() { *loading = false; }
   } done{&loading};
   loading = true;
-  RunBusy(work);
+  RunBusy(work, [this] { ShowStatus(kBusy); });
 }
 
 // Each record is played once, on a trial board that only the reading thread touches; the trial

@@ -1,14 +1,16 @@
 // A record of a million plies: the window stays painted, with the busy cursor, while it is read,
-// and the seven-digit move number shows whole.
+// input meanwhile is dropped, and the seven-digit move number shows whole.
 
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "app_fixture.h"
+#include "ui/sg_flags.h"
 
 namespace {
 
@@ -48,6 +50,40 @@ TEST_F(LongRecordTest, OpenKeepsTheWindowPaintedAndTheMoveNumberWhole) {
   EXPECT_EQ(form->TurnLabel->Font()->Height(), kTurnFontHeight);
 }
 
+// Input made while the record is read is dropped, not played once it has opened, and the
+// status bar says why nothing happened.
+TEST_F(LongRecordTest, InputWhileTheRecordIsReadIsDroppedAndSaidToBeBusy) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("long.kqv").toStdString();
+  WriteLongRecord(path, 1000000);
+  bool sent = false;
+  std::string statusAfterInput;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    if (sent || cursor == nullptr || cursor->shape() != Qt::WaitCursor) return;
+    sent = true;
+    ShowStatusText(form->StatusBar1, "");
+    Play(6, 6, 6, 5);  // 7g7f, Sente's move in the game that opens
+    QTest::keyClick(form->Window(), Qt::Key_F, Qt::AltModifier);
+    statusAfterInput = Status();
+  });
+  probe.start(5);
+  AnswerFileDialog(path);
+  ChooseMenu("ファイル(&F)", "開く(&O)");
+  probe.stop();
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(statusAfterInput, "棋譜を読み込み中のため操作できません");
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the menu mid-read";
+  EXPECT_EQ(Game().MoveCount(), 1000000);
+  EXPECT_NE(At(6, 6), nullptr);
+  EXPECT_EQ(sgFlags.BanSelected(), 0);
+  // Input works again once the record is open.
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(Game().MoveCount(), 1000001);
+}
+
 TEST_F(LongRecordTest, CloseWhileTheRecordIsReadKeepsTheWindow) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -55,18 +91,22 @@ TEST_F(LongRecordTest, CloseWhileTheRecordIsReadKeepsTheWindow) {
   WriteLongRecord(path, 1000000);
   // The window manager's close button is not user input, so it reaches the window mid-read.
   bool closeSent = false;
+  std::string statusAfterClose;
   QTimer probe;
   QObject::connect(&probe, &QTimer::timeout, [&] {
     const QCursor* cursor = QApplication::overrideCursor();
     if (closeSent || cursor == nullptr || cursor->shape() != Qt::WaitCursor) return;
     closeSent = true;
+    ShowStatusText(form->StatusBar1, "");
     form->Close();
+    statusAfterClose = Status();
   });
   probe.start(5);
   AnswerFileDialog(path);
   ChooseMenu("ファイル(&F)", "開く(&O)");
   probe.stop();
   ASSERT_TRUE(closeSent);
+  EXPECT_EQ(statusAfterClose, "棋譜を読み込み中のため操作できません");
   EXPECT_TRUE(form->Window()->isVisible());
   EXPECT_EQ(Status(), "棋譜を読み込みました");
   EXPECT_EQ(TurnCaption(), "先手:1000001手目");
