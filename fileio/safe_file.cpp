@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -26,12 +27,18 @@ struct PendingTemp {
 };
 PendingTemp* volatile pendingTemps = nullptr;
 
-// Links a node in or out; the caller blocks signals.
+// Links a node in or out; the caller blocks signals. Writes on two threads (the board's
+// autosave writes on one of its own) take turns; a handler only reads, and each change is one
+// store of a pointer.
+std::mutex pendingChange;
+
 void AddPending(PendingTemp* node) {
+  const std::lock_guard<std::mutex> hold(pendingChange);
   node->next = pendingTemps;
   pendingTemps = node;
 }
 void DropPending(PendingTemp* node) {
+  const std::lock_guard<std::mutex> hold(pendingChange);
   for (PendingTemp* volatile* at = &pendingTemps; *at != nullptr; at = &(*at)->next) {
     if (*at == node) {
       *at = node->next;

@@ -62,7 +62,8 @@ constexpr char kFolderTakesNoNewFile[] =
 
 // Replaces the file at `path` with `data` as described above; on failure `path` is untouched.
 // The target must be one the caller may write, as open(path, O_WRONLY) would decide.
-// One write at a time per process: the temporary file's name is kept for RemovePendingWrite.
+// Writes may run on several threads at once; each temporary file's name is kept for
+// RemovePendingWrite.
 bool WriteFileSafely(const std::string& path, const std::string& data, std::string* why = nullptr);
 
 // Removes the temporary files of the writes in progress (a batch's among them), if there are

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kifu/commands.h"
-#include "kifu/interrupt.h"
+#include "fileio/interrupt.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

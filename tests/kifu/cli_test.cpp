@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "kifu/commands.h"
-#include "kifu/interrupt.h"
+#include "fileio/interrupt.h"
 #include "tests/kifu/fixtures.h"
 
 namespace {
