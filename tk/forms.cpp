@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QSpacerItem>
 #include <QString>
 #include <QTranslator>
@@ -426,6 +427,12 @@ void TApplication::Run() {
   main->Show();
   if (!window->Closed()) QApplication::exec();
   window->SetOnClose(nullptr);
+}
+
+void TApplication::WatchDescriptor(int fd, std::function<void()> call) {
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated,
+                   [call = std::move(call)] { CallHandler(call); });
 }
 
 namespace {

@@ -109,6 +109,9 @@ class TApplication {
   }
   // Shows the main form and runs the message loop until it closes.
   void Run();
+  // Calls `call` from the message loop (a modal box's included) whenever `fd` can be read.
+  // Call after Initialize.
+  void WatchDescriptor(int fd, std::function<void()> call);
   TForm* MainForm() const { return forms.empty() ? nullptr : forms.front().get(); }
   // Puts the translation catalogues at `paths` (.qm files; ":/" names a built-in one) in place of
   // those in use: Qt's own dialogs and buttons look their texts up there, as Tr-style lookups

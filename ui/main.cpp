@@ -1,10 +1,14 @@
 // The program: one main window, run until it closes. A record named on the command line is
-// opened at start.
+// opened at start; the game is kept in an autosave while it runs.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 
+#include "fileio/interrupt.h"
 #include "tk/forms.h"
 #include "ui/sg_app.h"
 #include "ui/sg_args.h"
@@ -24,6 +28,25 @@ bool HasDisplay() {
   return IsSet("QT_QPA_PLATFORM") || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
 }
 
+// SIGTERM, SIGHUP (a logout) and SIGINT end the board as they end rezo-kifu, with 128 plus the
+// signal's number, once the temporary file of a save in progress is gone (the file saved over
+// stays whole) and the game is in the autosave, for the next start to offer.
+void KeepGameOnInterrupt() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    CatchInterrupts();
+    return;
+  }
+  const int readFd = fds[0];
+  Application->WatchDescriptor(readFd, [readFd] {
+    unsigned char signal = 0;
+    if (::read(readFd, &signal, 1) != 1) return;
+    SgMainForm->FlushAutosave();
+    ::_exit(128 + signal);
+  });
+  CatchInterrupts(fds[1]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,6 +61,8 @@ int main(int argc, char** argv) {
   try {
     StartBoard(argc, argv);
     Application->CreateForm(&SgMainForm);
+    SgMainForm->StartAutosave();
+    KeepGameOnInterrupt();
     if (!file.empty()) SgMainForm->OpenAtStart(file);
     Application->Run();
   } catch (const Exception& e) {

@@ -7,6 +7,7 @@
 
 #include "record/game_kifu.h"
 #include "tk/busy.h"
+#include "ui/sg_autosave.h"
 #include "ui/sg_clock_panel.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_file.h"
@@ -45,6 +46,13 @@ void FitCaption(TLabel* label, const TBevel* frame, int height, const std::strin
     label->FontChanged();
   }
 }
+// The unsaved game's question before New, Open or a drop leaves it, and Exit's.
+constexpr const char* kLeaveTitle = TrMark("SgMain", "確認");
+constexpr const char* kExitTitle = TrMark("SgMain", "終了の確認");
+constexpr const char* kRestoreQuestion = TrMark("SgMain", "前回の対局を復元しますか？");
+constexpr const char* kRestoreTitle = TrMark("SgMain", "対局の復元");
+constexpr const char* kRestoreDamaged = TrMark(
+    "SgMain", "前回の対局を復元できませんでした。自動保存のファイルを次の場所に残しました：\n%1");
 
 // The folder part of `path`; empty when it has none.
 std::string FolderOf(const std::string& path) {
@@ -108,6 +116,72 @@ void TSgMainForm::UndoMove() {
   sgFlags.ClearBanSelected();
   ShowReview();
   Redraw();
+  GameChanged();
+}
+
+void TSgMainForm::GameChanged() { KeepAutosave(); }
+
+// A game that differs from the one last opened or saved is written whole; one that does not
+// leaves nothing to recover. Building the text is the only part the player waits for: the
+// autosave writes it on a thread of its own.
+// The line followed is kept to its end; the board holds it unless an earlier position is shown.
+void TSgMainForm::KeepAutosave() {
+  if (!autosave.Started()) return;
+  if (!HasUnsavedMoves()) {
+    autosave.Remove();
+    return;
+  }
+  SgBan line;
+  if (!game.AtEnd()) ReplayKifu(LineKifu(game.Record(), game.Path()), &line);
+  if (AutosaveText(game.AtEnd() ? sgBan : line, recordPath, Caption(), &autosaveText))
+    autosave.Write(autosaveText);
+}
+
+void TSgMainForm::StartAutosave() {
+  autosave.Start(AutosaveFolder());
+  restoreAtStart = true;
+}
+
+void TSgMainForm::FlushAutosave() {
+  KeepAutosave();
+  autosave.Flush();
+}
+
+// A damaged or unreadable autosave is said once and kept aside, and the board starts fresh.
+// Yes gives the game back unsaved, in this run's own autosave before the old file goes.
+void TSgMainForm::OfferRestore() {
+  AbandonedAutosave left;
+  if (!left.Find(AutosaveFolder())) return;
+  std::string text, why, path, caption;
+  SgBan trial;
+  if (!left.Read(&text, &why) || !ReadAutosave(text, &trial, &path, &caption)) {
+    Application->MessageBox(Arg(Tr("SgMain", kRestoreDamaged), left.KeepAside()),
+                            Tr("SgMain", kRestoreTitle), MB_OK);
+    return;
+  }
+  if (Application->MessageBox(Tr("SgMain", kRestoreQuestion), Tr("SgMain", kRestoreTitle),
+                              MB_YESNO | MB_DEFBUTTON1) != IDYES) {
+    left.Remove();
+    return;
+  }
+  TakeGame(&trial);
+  sgFlags.ClearBanSelected();
+  sgFlags.ClearDaiSelected();
+  recordPath = path;
+  SetCaption(caption);
+  restored = true;
+  Redraw();
+  FlushAutosave();
+  left.Remove();
+}
+
+// What the program was asked to do at start, after the first paint so that the texts it leaves
+// stay: the game left by an abnormal end first, then the record named on the command line.
+void TSgMainForm::AtStart() {
+  if (restoreAtStart) OfferRestore();
+  restoreAtStart = false;
+  const std::string path = std::exchange(startFile, std::string());
+  if (!path.empty() && MayLeaveGame(kLeaveTitle)) OpenFile(path);
 }
 
 void TSgMainForm::Redraw() {
@@ -172,13 +246,14 @@ void TSgMainForm::BanPaint(TObject*) {
     return;
   }
   Redraw();
-  if (startFile.empty()) return;
+  if (startFile.empty() && !restoreAtStart) return;
   // After this paint, so the text Open leaves stays until the board is next drawn.
-  Later([this, path = startFile] { OpenFile(path); });
-  startFile.clear();
+  if (!startPending) Later([this] { AtStart(); });
+  startPending = true;
 }
 
 void TSgMainForm::KN1Click(TObject*) {
+  if (!MayLeaveGame(kLeaveTitle)) return;
   NewGame();
   Redraw();
   ShowStatus("");
@@ -211,40 +286,64 @@ void TSgMainForm::FormCloseQuery(TObject*, bool& canClose) {
     ShowStatus(kBusy);
     return;
   }
-  // A match in progress asks as unsaved moves do; its clocks stand still while it asks, and
-  // a record saved then ends 中断.
-  if (!HasUnsavedMoves() && !match.InProgress()) return;
-  const bool running = match.State() == MatchState::Playing;
-  match.Pause();
-  switch (Application->MessageBox(Tr("SgMain", "棋譜を保存しますか？"), Tr("SgMain", "終了の確認"),
-                                  MB_YESNOCANCEL | MB_DEFBUTTON1)) {
-    case IDYES:
-      canClose = SaveGame();
-      break;
-    case IDNO:
-      break;
-    default:
-      canClose = false;
-  }
-  if (!canClose && running) match.Resume();
-  ShowClocks();
+  canClose = MayLeaveGame(kExitTitle);
+  // A normal end: the game is saved or deliberately not, so nothing is left to recover.
+  if (canClose) autosave.End();
 }
 
-void TSgMainForm::MarkSaved() { savedRecord = game.Record(); }
+// A match in progress asks as unsaved moves do; its clocks stand still while it asks, and a
+// record saved then ends 中断.
+bool TSgMainForm::MayLeaveGame(const char* title) {
+  if (!HasUnsavedMoves() && !match.InProgress()) return true;
+  const bool running = match.State() == MatchState::Playing;
+  match.Pause();
+  bool leave = false;
+  switch (Application->MessageBox(Tr("SgMain", "棋譜を保存しますか？"), Tr("SgMain", title),
+                                  MB_YESNOCANCEL | MB_DEFBUTTON1)) {
+    case IDYES:
+      leave = SaveGame();
+      break;
+    case IDNO:
+      leave = true;
+      break;
+    default:
+      break;
+  }
+  if (!leave && running) match.Resume();
+  ShowClocks();
+  return leave;
+}
+
+void TSgMainForm::MarkSaved() {
+  savedRecord = game.Record();
+  restored = false;
+  KeepAutosave();
+}
 
 // Everything the record holds counts, not only the position shown: a step back is no change,
 // and a new variation or comment is one.
-bool TSgMainForm::HasUnsavedMoves() const { return !SameKifu(game.Record(), savedRecord); }
+bool TSgMainForm::HasUnsavedMoves() const {
+  return restored || !SameKifu(game.Record(), savedRecord);
+}
 
 // The dialogs open where they were last left, with the filter they were left with, in this run
 // and the next.
 void TSgMainForm::K4Click(TObject*) {
+  if (!MayLeaveGame(kLeaveTitle)) return;
   const bool chosen = OpenDialog1->Execute();
   Settings().SetOpenFilter(OpenDialog1->FilterIndex());
   if (!chosen) return;
   OpenDialog1->SetInitialDir(FolderOf(OpenDialog1->FileName()));
   Settings().SetOpenFolder(OpenDialog1->InitialDir());
   OpenFile(OpenDialog1->FileName());
+}
+
+void TSgMainForm::OpenAfterAsking(const std::string& path) {
+  if (loading) {
+    ShowStatus(kBusy);
+    return;
+  }
+  if (MayLeaveGame(kLeaveTitle)) OpenFile(path);
 }
 
 void TSgMainForm::OpenFile(const std::string& path) {
@@ -265,8 +364,9 @@ void TSgMainForm::OpenFile(const std::string& path) {
   }
   LeaveMatch();
   sgFlags.ClearBanSelected();
-  MarkSaved();
+  recordPath = path;
   SetCaption(path);
+  MarkSaved();
   RememberFile(path);
   Redraw();
   ShowStatus(kLoaded);
@@ -377,8 +477,11 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
                      loss.headerLines == 0 && !loss.end;
   savedRecord = whole ? game.Record() : Kifu();
   if (!whole) savedRecord.main.moves = line.main.moves;
-  ShowStatus(loss.variations > 0 ? kSavedWithoutVariations : kSaved);
+  restored = false;
+  recordPath = path;
   SetCaption(path);
+  KeepAutosave();
+  ShowStatus(loss.variations > 0 ? kSavedWithoutVariations : kSaved);
   RememberFile(path);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "fileio/autosave.h"
 #include "rules/sg_ban.h"
 #include "tk/controls.h"
 #include "tk/dialogs.h"
@@ -158,6 +159,19 @@ class TSgMainForm : public TForm {
   void OpenAtStart(const std::string& path) { startFile = path; }
   // Opens `path` as File > Open does once a file is chosen.
   void OpenFile(const std::string& path);
+  // Opens `path` after asking about an unsaved game: a dropped file, a recent file.
+  void OpenAfterAsking(const std::string& path);
+
+  // Keeps the game in this run's autosave file from now on (see fileio/autosave.h) and, once
+  // the board has first been drawn, offers the game that a run which did not end normally left.
+  void StartAutosave();
+  // The game goes to the autosave now, and is on disk when this returns: the program is about
+  // to end without a normal exit.
+  void FlushAutosave();
+  // Asks whether to save the game before it is left, when it differs from the one last opened
+  // or saved (Exit, New, Open, a drop, a paste): true when it may go, saved or deliberately not;
+  // false for Cancel, or a save cancelled or failed, which keep it. `title` names the box.
+  bool MayLeaveGame(const char* title);
 
  private:
   // Creates the components from the form's design and connects their events.
@@ -198,6 +212,13 @@ class TSgMainForm : public TForm {
   void UndoMove();
   void ClickBan(int file, int rank);
   bool ClickDai(Side side, int index);
+  // Every change to the game's record ends here (a move, a drop, a take-back, a comment, a
+  // variation followed, promoted or deleted), and the autosave follows it.
+  void GameChanged();
+  // The one place the autosave follows the game.
+  void KeepAutosave();
+  void OfferRestore();
+  void AtStart();
   bool SelectBan(int x, int y);
   bool MoveSelected(int x, int y);
   bool DropSelected(int x, int y);
@@ -260,6 +281,12 @@ class TSgMainForm : public TForm {
   const char* modeText = "";
   std::function<std::string()> statusText = [] { return std::string(); };
   std::vector<TMenuItem*> recentItems;
+  std::string recordPath;  // the file the game was last opened from or saved to
+  Autosave autosave;
+  std::string autosaveText;  // kept, so a long game's text reuses its memory move after move
+  bool restoreAtStart = false;
+  bool restored = false;      // a game the autosave gave back counts as unsaved until saved or left
+  bool startPending = false;  // AtStart is queued
 };
 
 extern TSgMainForm* SgMainForm;

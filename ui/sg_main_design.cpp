@@ -149,7 +149,7 @@ void TSgMainForm::LoadDesign() {
   KRF1->OnPopup = [this](TObject* s) { KRF1Popup(s); };
   for (int i = 0; i < SgSettings::kRecentFiles; ++i) {
     TMenuItem* item = KRF1->Add(std::make_unique<TMenuItem>(""));
-    item->OnClick = [this, i](TObject*) { OpenFile(Settings().RecentFiles().at(i)); };
+    item->OnClick = [this, i](TObject*) { OpenAfterAsking(Settings().RecentFiles().at(i)); };
     recentItems.push_back(item);
   }
   KS1 = AddItem(FileF1, TrMark("SgMain", "保存(&S)"));
@@ -189,7 +189,7 @@ void TSgMainForm::LoadDesign() {
   ShowRecentFiles();
   ShowLanguageChecks();
   SetMenu(MainMenu1);
-  SetOnDropFile([this](const std::string& path) { OpenFile(path); });
+  SetOnDropFile([this](const std::string& path) { OpenAfterAsking(path); });
   OnLanguageChange = [this](TObject*) { Retranslate(); };
 
   // object OpenDialog1: TOpenDialog

@@ -126,6 +126,7 @@ bool TSgMainForm::PlayMove(SquareIndex from, SquareIndex to, bool promote, KomaK
   if (!game.Play(&sgBan, from, to, promote, kind)) return false;
   // The rows before the position the move was made on stay as they were.
   ShowReview(static_cast<int>(game.Shown()) - 1);
+  GameChanged();
   return true;
 }
 
@@ -213,16 +214,20 @@ void TSgMainForm::BranchChosen(int row) {
   if (row < 0 || static_cast<std::size_t>(row) >= choices.size()) return;
   game.Follow(choices[static_cast<std::size_t>(row)].path, &sgBan);
   ShowReview();
+  GameChanged();
 }
 
 void TSgMainForm::CommentEdited() {
   game.SetComment(SplitLines(CommentMemo->Text()));
   const int row = static_cast<int>(game.Shown());
   KifuList->RowsChanged(row, row);
+  GameChanged();
 }
 
 void TSgMainForm::PromoteVariation() {
-  if (game.PromoteFollowed()) ShowReview();
+  if (!game.PromoteFollowed()) return;
+  ShowReview();
+  GameChanged();
 }
 
 void TSgMainForm::DeleteVariation() {
@@ -230,4 +235,5 @@ void TSgMainForm::DeleteVariation() {
   sgFlags.ClearBanSelected();
   ShowReview();
   Redraw();
+  GameChanged();
 }

@@ -118,7 +118,7 @@ void AppTest::SetUp() {
   Application->SetMessageBoxHook(
       [this](const std::string& text, const std::string& caption, int flags) {
         asked.push_back({text, caption, flags});
-        return answer;
+        return caption == kLeaveQuestionTitle ? leaveAnswer : answer;
       });
   OpenWindow();
 }

@@ -16,6 +16,9 @@
 
 #include <QWidget>
 
+// The title of the box that asks whether to save a game before New, Open or a drop leaves it.
+constexpr char kLeaveQuestionTitle[] = "確認";
+
 // One message box as the program asked for it.
 struct AskedBox {
   std::string text;
@@ -86,6 +89,8 @@ class AppTest : public ::testing::Test {
   std::unique_ptr<TSgMainForm> form;
   std::vector<AskedBox> asked;
   int answer = IDYES;
+  // The answer to whether to save an unsaved game before New, Open or a drop leaves it.
+  int leaveAnswer = IDNO;
   std::string statusWhileOpen;
 };
 

@@ -193,7 +193,10 @@ TEST_F(KifuTest, RecordStoppingAtAnEdgeKnightAsksFirst) {
 
   answer = IDNO;
   Open(path);
-  ASSERT_EQ(asked.size(), 1u);
+  // First whether to save the move made (answered No), then about the record.
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].text, "棋譜を保存しますか？");
+  asked.erase(asked.begin());
   EXPECT_EQ(asked[0].text, "7手目はこの盤では指せません。6手目までを開きますか？");
   EXPECT_EQ(asked[0].caption, "棋譜の読み込み");
   EXPECT_EQ(asked[0].flags, MB_YESNO | MB_DEFBUTTON1);
@@ -203,7 +206,7 @@ TEST_F(KifuTest, RecordStoppingAtAnEdgeKnightAsksFirst) {
 
   answer = IDYES;
   Open(path);
-  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked.size(), 3u);
   EXPECT_EQ(Game().MoveCount(), 6);
   ASSERT_NE(At(7, 4), nullptr);  // Sente's knight on 8e, waiting
   EXPECT_EQ(At(7, 4)->Kind(), KE);

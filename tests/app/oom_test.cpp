@@ -62,7 +62,9 @@ TEST_F(OomTest, OpenThatRunsOutOfMemoryKeepsTheGame) {
   EXPECT_EQ(sgFlags.BanSelected(), 1);
   EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
   EXPECT_EQ(form->Caption(), "REzo");
-  EXPECT_TRUE(asked.empty()) << asked.front().text;
+  // Only whether to save the move first (answered No).
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked.front().text, "棋譜を保存しますか？");
   ClickSquare(6, 1);  // the window goes on, and the rook is still selected
 
   EXPECT_EQ(Game().MoveCount(), 2);

@@ -2,10 +2,10 @@
 # End-to-end test of the real program in a private X server: a move, a capture and a drop are
 # played with mouse clicks at the board's pixel positions, screenshots are checked for the
 # pieces and the highlight, a pipe and an empty file are chosen in File > Open (the window must
-# go on answering and keep the game), and File > Exit asks about the unsaved game: Cancel keeps
-# it, Yes saves it through the Save dialog and the program ends. Then the board is started with
-# a Shift_JIS KIF record on its command line, opens a .kqv and the KIF through File > Open, and
-# saves the KIF again through File > Save.
+# go on answering and keep the game; Open asks about the unsaved game first), and File > Exit
+# asks about the unsaved game: Cancel keeps it, Yes saves it through the Save dialog and the
+# program ends. Then the board is started with a Shift_JIS KIF record on its command line,
+# opens a .kqv and the KIF through File > Open, and saves the KIF again through File > Save.
 # Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
 # the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
 set -euo pipefail
@@ -54,6 +54,8 @@ done
 export DISPLAY=:$(head -n1 "$work/display")
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
+# The board's autosave goes to a folder of the test's, never to the real home's.
+export XDG_STATE_HOME=$work/state
 
 "$rezo" </dev/null >"$work/rezo.log" 2>&1 &
 rezo_pid=$!
@@ -189,10 +191,17 @@ answer_file_dialog() {  # path
   sleep 0.5
 }
 
-# File > Open with the path typed into the dialog.
-open_file() {
+# File > Open with the path typed into the dialog. With `unsaved`, the question whether to save
+# the game comes first and is answered No.
+open_file() {  # path [unsaved]
   file_menu
   xdotool key o
+  if [[ ${2:-} == unsaved ]]; then
+    wait_dialog open "Open with unsaved moves did not ask"
+    [[ $(xdotool getwindowname "$(dialog_window)") == 確認 ]] || fail "no question before Open"
+    xdotool key n
+    sleep 0.5
+  fi
   wait_dialog open "no file dialog after File > Open"
   answer_file_dialog "$1"
 }
@@ -207,7 +216,7 @@ save_file() {
 
 # A pipe without a writer must not hold the window: it still answers clicks afterwards.
 mkfifo "$work/pipe.kqv"
-open_file "$work/pipe.kqv"
+open_file "$work/pipe.kqv" unsaved
 kill -0 "$rezo_pid" 2>/dev/null || fail "rezo ended after opening a pipe"
 click_square 8 5
 shot
@@ -219,7 +228,7 @@ echo "e2e: opening a pipe left the window answering"
 
 # An empty file is no record: the game stays on the board.
 : >"$work/empty.kqv"
-open_file "$work/empty.kqv"
+open_file "$work/empty.kqv" unsaved
 shot
 [[ $(ink 8 4) -gt 20 ]] || fail "opening an empty file took the last move off the board"
 [[ $(ink 4 4) -gt 20 ]] || fail "opening an empty file took the dropped pawn off the board"

@@ -9,9 +9,11 @@ export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 log=$(mktemp)
+# The board's autosave goes to a folder of the test's, never to the real home's.
+export XDG_STATE_HOME=$(mktemp -d)
 "$rezo" </dev/null >"$log" 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; rm -f "$log"' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$log" "$XDG_STATE_HOME"' EXIT
 fail() {
   echo "package: FAIL: $*" >&2
   sed 's/^/rezo: /' "$log" >&2
