@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "kifu/commands.h"
 #include "fileio/interrupt.h"
+#include "kifu/commands.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);

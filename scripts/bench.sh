@@ -81,6 +81,11 @@ awk '
     }
     if (("BM_MoveToClock/1") in t && ("BM_MoveToClock/0") in t)
       printf "Move to its frame, in a match ÷ outside: %.2f\n", t["BM_MoveToClock/1"] / t["BM_MoveToClock/0"]
+    for (m = 300; m <= 100000; m = (m == 300 ? 100000 : 1000000)) {
+      a = "BM_MoveWithAutosave/moves:" m "/autosave:"
+      if ((a 1) in t && (a 0) in t)
+        printf "Move with the autosave ÷ without, %d moves: %.2f\n", m, t[a 1] / t[a 0]
+    }
   }' "$medians"
 
 # 500 real-length games converted in one run: rezo-kifu -d against shogiops in one node process.

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "kifu/commands.h"
 #include "fileio/interrupt.h"
+#include "kifu/commands.h"
 #include "tests/kifu/fixtures.h"
 
 namespace {
