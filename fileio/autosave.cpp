@@ -101,16 +101,18 @@ bool Autosave::Start(const std::string& folder, std::string* why) {
   return true;
 }
 
-void Autosave::Write(std::string text) { Hand(Job::Write, std::move(text)); }
+void Autosave::Write(const std::string& text) { Hand(Job::Write, &text); }
 
-void Autosave::Remove() { Hand(Job::Remove, {}); }
+void Autosave::Remove() { Hand(Job::Remove, nullptr); }
 
-void Autosave::Hand(Job job, std::string text) {
+// The text is copied into a buffer that keeps its size from write to write, as the writer's
+// does: a long game's record then costs a copy, not fresh pages of memory each move.
+void Autosave::Hand(Job job, const std::string* text) {
   if (!Started()) return;
   {
     std::lock_guard<std::mutex> hold(mutex);
     next = job;
-    nextText = std::move(text);
+    if (text != nullptr) nextText.assign(*text);
   }
   changed.notify_all();
 }
@@ -135,13 +137,13 @@ void Autosave::Run() {
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  std::string text;
   std::unique_lock<std::mutex> hold(mutex);
   for (;;) {
     changed.wait(hold, [this] { return next != Job::None || stopping; });
     if (next == Job::None) return;
     const Job job = std::exchange(next, Job::None);
-    const std::string text = std::move(nextText);
-    nextText.clear();
+    text.swap(nextText);
     busy = true;
     hold.unlock();
     if (job == Job::Write) {

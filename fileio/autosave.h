@@ -38,7 +38,7 @@ class Autosave {
   bool Started() const { return lockFd >= 0; }
   // Replaces the file with `text` on the writer thread. Texts handed on faster than they are
   // written are skipped but for the newest.
-  void Write(std::string text);
+  void Write(const std::string& text);
   // Removes the file on the writer thread: there is nothing to recover.
   void Remove();
   // Waits until what was handed on is done.
@@ -50,7 +50,7 @@ class Autosave {
  private:
   enum class Job { None, Write, Remove };
   void Run();
-  void Hand(Job job, std::string text);
+  void Hand(Job job, const std::string* text);
 
   std::string path;
   std::string lockPath;

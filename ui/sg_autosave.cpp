@@ -49,8 +49,11 @@ bool GetField(const std::string& text, const std::string& name, std::size_t* at,
 
 bool AutosaveText(const SgBan& ban, const std::string& path, const std::string& caption,
                   std::string* text) {
-  std::string record;
+  // Kept from call to call (the board's thread alone makes autosave texts), so a long game's
+  // record is written into memory already there rather than into fresh pages.
+  static std::string record;
   if (!RecordText(ban, &record)) return false;
+  text->reserve(record.size() + path.size() + caption.size() + 64);
   text->assign(kFirstLine);
   PutField("path", path, text);
   PutField("caption", caption, text);

@@ -123,8 +123,8 @@ void TSgMainForm::GameChanged() { KeepAutosave(); }
 
 // A game that differs from the one last opened or saved is written whole; one that does not
 // leaves nothing to recover. Building the text is the only part the player waits for: the
-// autosave writes it on a thread of its own.
-// The line followed is kept to its end; the board holds it unless an earlier position is shown.
+// autosave writes it on a thread of its own. The line followed is kept to its end, which the
+// board holds unless an earlier position is shown.
 void TSgMainForm::KeepAutosave() {
   if (!autosave.Started()) return;
   if (!HasUnsavedMoves()) {
