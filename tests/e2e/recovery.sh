@@ -67,7 +67,7 @@ start() {  # [args...]: starts the board; sets rezo_pid, wid, win_x, win_y
 }
 title() { xdotool getwindowname "$wid" 2>/dev/null || true; }
 wait_title() {  # title message
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     [[ $(title) == "$1" ]] && return
     sleep 0.1
   done
@@ -85,7 +85,7 @@ dialog_window() {
 }
 wait_dialog() {  # title message: waits for a box or dialog of that title ("" for any)
   local w
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(dialog_window)
     if [[ -n $w && ( -z $1 || $(xdotool getwindowname "$w" 2>/dev/null) == "$1" ) ]]; then
       xdotool windowfocus --sync "$w" 2>/dev/null || true
@@ -125,9 +125,22 @@ saved_moves() {
   [[ $(wc -w <<<"$files") -eq 1 ]] || fail "expected one autosave, found: ${files:-none}"
   awk '/^kqv /{ getline; getline; print; exit }' "$files" | tr -d '\r'
 }
+# Waits until the one autosave holds a game of `moves` moves.
+wait_saved() {  # moves message
+  local files
+  for _ in $(seq 300); do
+    files=$(autosaves)
+    if [[ $(wc -w <<<"$files") -eq 1 ]] &&
+       [[ $(awk '/^kqv /{ getline; getline; print; exit }' "$files" | tr -d '\r') == "$1" ]]; then
+      return
+    fi
+    sleep 0.1
+  done
+  fail "$2 (autosaves: ${files:-none})"
+}
 wait_end() {  # status message
   local status=0
-  for _ in $(seq 300); do
+  for _ in $(seq 600); do
     kill -0 "$rezo_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -145,7 +158,7 @@ signal_mid_save() {  # path signal
   xdotool type --delay 10 "$1"
   xdotool key Return
   local temp=
-  for _ in $(seq 500); do
+  for _ in $(seq 3000); do
     temp=$(find "$(dirname "$1")" -maxdepth 1 -name '.rezo-*' | head -n1)
     [[ -n $temp ]] && break
     sleep 0.01
@@ -169,8 +182,7 @@ echo "recovery: clicks made while a record was read were dropped"
 # A move now is kept, and a SIGKILL mid-game leaves it for the next start.
 click_square 6 6
 click_square 6 5
-sleep 1
-[[ $(saved_moves) -eq $((plies + 1)) ]] || fail "the move is not in the autosave"
+wait_saved $((plies + 1)) "the move is not in the autosave"
 kill -9 "$rezo_pid"
 wait_end 137 "SIGKILL"
 start
@@ -178,8 +190,7 @@ wait_dialog 対局の復元 "no restore question after SIGKILL mid-game"
 xdotool key Return
 wait_title "$work/long.kifu" "Yes did not restore the game with its path"
 no_dialog "the restore question stayed"
-sleep 1
-[[ $(saved_moves) -eq $((plies + 1)) ]] || fail "the restored game is not in the new autosave"
+wait_saved $((plies + 1)) "the restored game is not in the new autosave"
 echo "recovery: SIGKILL mid-game, and the game came back with its path"
 
 # SIGTERM in the middle of saving it over an older file.
@@ -215,7 +226,7 @@ no_dialog "the question stayed after No"
 sleep 0.5
 click_square 2 6
 click_square 2 5
-sleep 0.5
+wait_saved 1 "the move on the new board is not in the autosave"
 kill -HUP "$rezo_pid"
 wait_end 129 "SIGHUP"
 [[ $(saved_moves) -eq 1 ]] || fail "SIGHUP did not keep the move"

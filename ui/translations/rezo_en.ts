@@ -300,6 +300,28 @@
         <source>デスクトップの言語(&amp;D)</source>
         <translation>&amp;Desktop&apos;s language</translation>
     </message>
+    <message>
+        <source>棋譜を読み込み中のため操作できません</source>
+        <translation>Reading a game record: the board cannot be used until it is read</translation>
+    </message>
+    <message>
+        <source>確認</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>前回の対局を復元しますか？</source>
+        <translation>Restore the last game?</translation>
+    </message>
+    <message>
+        <source>対局の復元</source>
+        <translation>Restore the game</translation>
+    </message>
+    <message>
+        <source>前回の対局を復元できませんでした。自動保存のファイルを次の場所に残しました：
+%1</source>
+        <translation>The last game could not be restored. Its autosave file was kept here:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>TSgMainForm</name>
