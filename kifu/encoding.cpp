@@ -39,9 +39,9 @@ bool Convert(const char* to, const char* from, const std::string& in, std::strin
 
 }  // namespace
 
-bool IsValidUtf8(const std::string& bytes) { return Utf8ErrorOffset(bytes) == std::string::npos; }
+bool IsValidUtf8(std::string_view bytes) { return Utf8ErrorOffset(bytes) == std::string::npos; }
 
-std::size_t Utf8ErrorOffset(const std::string& bytes) {
+std::size_t Utf8ErrorOffset(std::string_view bytes) {
   const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
   std::size_t i = 0;

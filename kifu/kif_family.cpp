@@ -108,8 +108,9 @@ bool IsNote(std::string_view s) {
 }  // namespace
 
 bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, KifuError* error) {
-  std::string text;
-  if (!RejectNul(bytes, error) || !DecodeKifText(bytes, &text, error)) return false;
+  std::string decoded;
+  std::string_view text;  // the bytes themselves when they are UTF-8
+  if (!RejectNul(bytes, error) || !DecodeKifText(bytes, &decoded, &text, error)) return false;
   KifHeader header(kifu);
   KifReading reading(kifu);
   bool begun = false;

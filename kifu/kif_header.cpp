@@ -6,20 +6,32 @@
 
 // When the text is neither encoding, the stray byte is where the encoding the file mostly
 // holds stops, which is the farther of the two.
-bool DecodeKifText(const std::string& bytes, std::string* text, KifuError* error) {
+bool DecodeKifText(const std::string& bytes, std::string* decoded, std::string_view* text,
+                   KifuError* error) {
   const bool bom = StartsWith(bytes, kBom);
-  *text = bom ? bytes.substr(kBom.size()) : bytes;
+  *text = std::string_view(bytes).substr(bom ? kBom.size() : 0);
   const std::size_t utf8Bad = Utf8ErrorOffset(*text);
   if (utf8Bad == std::string::npos) return true;
   std::size_t at = utf8Bad + (bom ? kBom.size() : 0);
   std::size_t sjisBad = 0;
   if (!bom) {
-    if (Cp932ToUtf8(bytes, text, &sjisBad)) return true;
+    if (Cp932ToUtf8(bytes, decoded, &sjisBad)) {
+      *text = *decoded;
+      return true;
+    }
     at = std::max(at, sjisBad);
   }
   error->line = LineAt(bytes, at);
   error->reason = "neither UTF-8 nor Shift_JIS (code page 932) text";
   return false;
+}
+
+bool DecodeKifText(const std::string& bytes, std::string* text, KifuError* error) {
+  std::string decoded;
+  std::string_view view;
+  if (!DecodeKifText(bytes, &decoded, &view, error)) return false;
+  *text = decoded.empty() ? std::string(view) : std::move(decoded);
+  return true;
 }
 
 bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError* error) {
