@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kifu/refusal.h"
 #include "record/kifu.h"
 #include "record/sashite.h"
 #include "rules/sg_ban.h"
@@ -36,6 +37,7 @@ struct KifuError {
   int ply = 0;
   std::string text;
   std::string reason;
+  Refusal refusal = Refusal::None;  // a move the board refuses: the board's reason
 };
 
 // What a writer left out because its format cannot hold it: comment lines, variations (every

@@ -102,6 +102,7 @@ bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKi
     const Refusal refusal =
         from == kInHand ? CheckBanDrop(*ban, kind, to) : CheckBanMove(*ban, from, to, promote);
     error->ply = ban->MoveCount() + 1;
+    error->refusal = refusal;
     return Refuse(line, std::string("refused: ") + RefusalText(refusal), error);
   }
   *lastTo = to;
