@@ -12,5 +12,8 @@
 class SgBan;
 
 // Replays the game record at `path` on `ban`. True only when the file is a regular file read
-// to its end and the record read whole.
-bool ReadRecordFile(const std::string& path, SgBan* ban);
+// to its end and the record read whole; otherwise `why`, when the file could not be read, says
+// why.
+bool ReadRecordFile(const std::string& path, SgBan* ban, std::string* why = nullptr);
+// The same for a record's text.
+bool ReadRecordBytes(const std::string& bytes, SgBan* ban);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "kifu/kqv.h"
+#include "kifu/sniff.h"
+#include "record/game_kifu.h"
 #include "ui/sg_file.h"
 #include "ui/sg_lang.h"
 
@@ -31,7 +33,8 @@ const std::vector<FilterRow>& OpenRows() {
   return rows;
 }
 
-// One kind per row: the row's kind is what Save writes under that filter.
+// One kind per row: the row's kind is what Save writes under that filter. The first row is the
+// board's own record, which holds only games from the even start.
 const std::vector<FilterRow>& SaveRows() {
   static const std::vector<FilterRow> rows = {
       {TrMark("SgKifu", "QV形式"), {Kqv()}},
@@ -48,9 +51,10 @@ std::string Pattern(const RecordKind& kind) {
   return std::string("*.") + (kind.kqv ? kKqvExtension : FormatName(kind.format));
 }
 
-std::string Filter(const std::vector<FilterRow>& rows) {
+std::string Filter(const std::vector<FilterRow>& rows, std::size_t from = 0) {
   std::string filter;
-  for (const FilterRow& row : rows) {
+  for (std::size_t r = from; r < rows.size(); ++r) {
+    const FilterRow& row = rows[r];
     if (!filter.empty()) filter += '|';
     filter += Tr("SgKifu", row.label) + '|';
     if (row.kinds.empty()) filter += '*';
@@ -60,39 +64,99 @@ std::string Filter(const std::vector<FilterRow>& rows) {
   return filter;
 }
 
+// A .kqv is replayed as SgBan::Load replays it, refused entries skipped; the record of the game
+// is then the moves made. Where the stream fails, the record tool's replay says where.
+void ReadKqv(bool read, const std::string& bytes, SgBan* trial, RecordRead* out) {
+  if (read) {
+    out->kifu = GameKifu(Kifu(), *trial);
+    out->result = KifuRead::Whole;
+    return;
+  }
+  if (!out->why.empty()) return;
+  SgBan replay;
+  KqvReport report;
+  std::vector<Sashite> plies;
+  ReplayKqv(bytes, &replay, &report, &plies, false);
+  out->error.line = report.failLine;
+  out->error.text = report.found;
+  out->error.reason = "stream failed: expected " + report.expected;
+}
+
+// A record of another format: read into a Kifu, then played on the trial board from its start,
+// every move checked as a click is. The reader refuses a move the rules refuse, so the board
+// only confirms the moves read; a refused move makes the read Partial when moves came before it.
+void ReadFormat(Format format, const std::string& bytes, SgBan* trial, RecordRead* out) {
+  const bool whole = ReadKifu(format, bytes, &out->kifu, &out->error);
+  const KifuReplay replay = ReplayKifu(out->kifu, trial);
+  if (!replay.whole) {
+    // A move read that the board refuses stops the record there, with the board's reason.
+    const Sashite& te = out->kifu.main.moves[replay.made].te;
+    out->error = KifuError();
+    out->error.ply = trial->MoveCount() + 1;
+    out->error.refusal = te.IsDrop() ? CheckBanDrop(*trial, te.kind, te.to)
+                                     : CheckBanMove(*trial, te.from, te.to, te.promote);
+    out->error.reason = RefusalText(out->error.refusal);
+    out->kifu.main.moves.resize(replay.made);
+    out->result = replay.made > 0 ? KifuRead::Partial : KifuRead::Refused;
+    return;
+  }
+  if (whole) {
+    out->result = KifuRead::Whole;
+  } else if (out->error.ply > 0 && !out->kifu.main.moves.empty()) {
+    out->result = KifuRead::Partial;
+  }
+}
+
 }  // namespace
 
 std::string OpenFilter() { return Filter(OpenRows()); }
 
-std::string SaveFilter() { return Filter(SaveRows()); }
+std::string SaveFilter(bool kqv) { return Filter(SaveRows(), kqv ? 0 : 1); }
 
-RecordKind SaveKindOf(const std::string& path, int filterIndex) {
+RecordKind SaveKindOf(const std::string& path, int filterIndex, bool kqv) {
   if (IsKqvName(path)) return Kqv();
   Format format;
   if (FormatByExtension(path, &format)) return Kind(format);
   const std::vector<FilterRow>& rows = SaveRows();
-  if (filterIndex < 1 || filterIndex > static_cast<int>(rows.size())) return Kqv();
-  return rows[filterIndex - 1].kinds.front();
+  const int row = filterIndex - 1 + (kqv ? 0 : 1);
+  if (row < 0 || row >= static_cast<int>(rows.size())) return kqv ? Kqv() : Kind(Format::Kif);
+  return rows[row].kinds.front();
 }
 
-bool KifuText(const SgBan& ban, Format format, std::string* text) {
-  std::string record;
-  if (!RecordText(ban, &record)) return false;
-  KqvReport report;
-  std::vector<Sashite> plies;
-  KifuError error;
-  return ExportKqv(record, format, text, &report, &plies, &error);
-}
-
-KifuRead ReadKifuFile(const std::string& path, SgBan* trial, int* stopped) {
+void ReadRecordAt(const std::string& path, SgBan* trial, RecordRead* read) {
   Format format;
   std::string bytes;
-  if (!ImportFormatOf(path, &format) || !ReadRegularFile(path, &bytes)) return KifuRead::Refused;
-  KifuError error;
-  if (Import(format, bytes, trial, &error)) return KifuRead::Whole;
-  // A ply the board refused has a number; a line that does not parse has none. Refused at the
-  // first ply, there is nothing to open.
-  if (error.ply <= 1) return KifuRead::Refused;
-  *stopped = error.ply;
-  return KifuRead::Partial;
+  if (!ImportFormatOf(path, &format)) {
+    // Streamed, as a long .kqv is read; its bytes are needed only to say where it failed.
+    const bool loaded = ReadRecordFile(path, trial, &read->why);
+    if (!loaded && read->why.empty()) ReadRegularFile(path, &bytes, &read->why);
+    return ReadKqv(loaded, bytes, trial, read);
+  }
+  if (!ReadRegularFile(path, &bytes, &read->why)) return;
+  ReadFormat(format, bytes, trial, read);
+}
+
+void ReadRecordText(const std::string& text, SgBan* trial, RecordRead* read) {
+  const TextFormat found = FormatOfText(text);
+  if (found.kqv) return ReadKqv(ReadRecordBytes(text, trial), text, trial, read);
+  ReadFormat(found.format, text, trial, read);
+}
+
+bool RecordTextOf(const Kifu& record, const SgBan* end, const RecordKind& kind, std::string* text,
+                  KifuError* error, KifuLoss* loss) {
+  if (!kind.kqv) return WriteKifu(kind.format, record, text, error, loss);
+  // The board's own record is written from a board, byte for byte as it always was.
+  if (!record.IsEvenStart()) {
+    error->reason = "a .kqv holds only games from the even start";
+    return false;
+  }
+  if (end != nullptr) return RecordText(*end, text);
+  SgBan line;
+  ReplayKifu(record, &line);
+  return RecordText(line, text);
+}
+
+bool Lossless(const KifuLoss& loss) {
+  return loss.comments == 0 && loss.variations == 0 && loss.times == 0 && loss.headerLines == 0 &&
+         !loss.start && !loss.end;
 }

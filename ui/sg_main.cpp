@@ -1,5 +1,6 @@
 #include "ui/sg_main.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <system_error>
@@ -15,17 +16,16 @@
 #include "ui/sg_lang.h"
 #include "ui/sg_match_kifu.h"
 #include "ui/sg_settings.h"
+#include "ui/sg_why.h"
 
 TSgMainForm* SgMainForm = nullptr;
 
 namespace {
 
 constexpr const char* kLoaded = TrMark("SgMain", "棋譜を読み込みました");
-constexpr const char* kLoadFailed = TrMark("SgMain", "棋譜を読み込めませんでした");
 constexpr const char* kSaved = TrMark("SgMain", "棋譜を保存しました");
 constexpr const char* kSavedWithoutVariations =
     TrMark("SgMain", "棋譜を保存しました（この形式は変化を保存できないため、表示中の手順のみ）");
-constexpr const char* kSaveFailed = TrMark("SgMain", "棋譜を保存できませんでした");
 // Shown when input is dropped because a record is being read.
 constexpr const char* kBusy = TrMark("SgMain", "棋譜を読み込み中のため操作できません");
 
@@ -53,6 +53,11 @@ constexpr const char* kRestoreQuestion = TrMark("SgMain", "前回の対局を復
 constexpr const char* kRestoreTitle = TrMark("SgMain", "対局の復元");
 constexpr const char* kRestoreDamaged = TrMark(
     "SgMain", "前回の対局を復元できませんでした。自動保存のファイルを次の場所に残しました：\n%1");
+constexpr const char* kSaveTitle = TrMark("SgMain", "棋譜の保存");
+constexpr const char* kNoKqv =
+    TrMark("SgMain",
+           "この対局は平手の初期局面から始まっていないため、QV形式では保存できません。KIF・KI2・CSA"
+           "・USIのいずれかの形式で保存してください。");
 
 // The folder part of `path`; empty when it has none.
 std::string FolderOf(const std::string& path) {
@@ -164,7 +169,7 @@ void TSgMainForm::OfferRestore() {
     left.Remove();
     return;
   }
-  TakeGame(&trial);
+  TakeGame(GameKifu(Kifu(), trial), &trial);
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
   recordPath = path;
@@ -352,24 +357,11 @@ void TSgMainForm::OpenFile(const std::string& path) {
     ShowStatus(kBusy);
     return;
   }
-  // A name of another program's format goes through the record library; any other name is
-  // read as the board's own record, as it always was, so records saved under a bare name open.
-  // Anything short of a record that read whole, or of part of one the user took, leaves the
-  // game in progress as it was.
-  Format format;
-  const bool loaded = ImportFormatOf(path, &format) ? LoadKifu(path) : LoadRecord(path);
-  if (!loaded) {
-    ShowStatus(kLoadFailed);
+  if (!OpenRecord([&path](SgBan* trial, RecordRead* read) { ReadRecordAt(path, trial, read); }))
     return;
-  }
-  LeaveMatch();
-  sgFlags.ClearBanSelected();
   recordPath = path;
   SetCaption(path);
-  MarkSaved();
   RememberFile(path);
-  Redraw();
-  ShowStatus(kLoaded);
 }
 
 // A long record takes seconds: it is read on another thread while the window stays painted.
@@ -384,68 +376,87 @@ void TSgMainForm::Busy(const std::function<void()>& work) {
   RunBusy(work, [this] { ShowStatus(kBusy); });
 }
 
-// Each record is played once, on a trial board that only the reading thread touches; the trial
-// takes the game's place only when the user gets what was asked for, so until then the game is
-// untouched (running out of memory on the way included).
-bool TSgMainForm::LoadRecord(const std::string& path) {
-  SgBan trial;
-  bool loaded = false;
-  Busy([&] { loaded = ReplayRecord(path, &trial); });
-  if (loaded) TakeGame(&trial);
-  return loaded;
+// Each record is read and played once, on a trial board that only the reading thread touches;
+// the trial takes the game's place only when the user gets what was asked for, so until then the
+// game is untouched, running out of memory on the way included (the trial then gives its memory
+// back before the window needs any).
+bool TSgMainForm::OpenRecord(const std::function<void(SgBan*, RecordRead*)>& read) {
+  // What the status bar says when the record does not open, made again on a language change.
+  std::function<std::string()> failed;
+  try {
+    SgBan trial;
+    RecordRead result;
+    Busy([&] {
+      try {
+        read(&trial, &result);
+      } catch (const std::bad_alloc&) {
+        // The memory goes back at once, before this thread or the window needs any.
+        trial.Clear();
+        result = RecordRead();
+        throw;
+      }
+    });
+    if (result.result == KifuRead::Refused ||
+        (result.result == KifuRead::Partial && !AskPartialOpen(result))) {
+      failed = [error = result.error, why = result.why] { return ReadFailureText(error, why); };
+    } else {
+      TakeGame(std::move(result.kifu), &trial);
+    }
+  } catch (const std::bad_alloc&) {
+    failed = OutOfMemoryText;
+  } catch (const std::system_error&) {
+    failed = NoThreadText;
+  }
+  if (failed) {
+    ShowStatus(failed);
+    return false;
+  }
+  LeaveMatch();
+  sgFlags.ClearBanSelected();
+  MarkSaved();
+  Redraw();
+  ShowStatus(kLoaded);
+  return true;
 }
 
-// The board read takes the game's place, and its moves become the record.
-void TSgMainForm::TakeGame(SgBan* trial) {
-  game.Adopt(GameKifu(Kifu(), *trial), trial, &sgBan);
+void TSgMainForm::TakeGame(Kifu record, SgBan* trial) {
+  game.Adopt(std::move(record), trial, &sgBan);
   ShowReview();
 }
 
-// A failed trial gives its memory back at once, before the window needs any.
-bool TSgMainForm::ReplayRecord(const std::string& path, SgBan* trial) {
-  try {
-    if (ReadRecordFile(path, trial)) return true;
-  } catch (const std::bad_alloc&) {
-  }
-  trial->Clear();
-  return false;
-}
-
-// Read and played on another thread, as a .kqv is; the question, if any, is asked in between.
-bool TSgMainForm::LoadKifu(const std::string& path) {
-  try {
-    SgBan trial;
-    int stopped = 0;
-    KifuRead read = KifuRead::Refused;
-    Busy([&] { read = ReadKifuFile(path, &trial, &stopped); });
-    if (read == KifuRead::Refused) return false;
-    if (read == KifuRead::Partial && !AskPartialOpen(stopped)) return false;
-    TakeGame(&trial);
-    return true;
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-}
-
-bool TSgMainForm::AskPartialOpen(int stopped) {
-  const std::string text =
-      Arg(Arg(Tr("SgMain", "%1手目はこの盤では指せません。%2手目までを開きますか？"), stopped),
-          stopped - 1);
-  return Application->MessageBox(text, Tr("SgMain", "棋譜の読み込み"), MB_YESNO | MB_DEFBUTTON1) ==
-         IDYES;
+bool TSgMainForm::AskPartialOpen(const RecordRead& read) {
+  return Application->MessageBox(PartialQuestionText(read.error), Tr("SgMain", "棋譜の読み込み"),
+                                 MB_YESNO | MB_DEFBUTTON1) == IDYES;
 }
 
 void TSgMainForm::KS1Click(TObject*) { SaveGame(); }
 
+// A game from another start than the even one cannot be a .kqv: Save says so and offers only
+// the formats that can hold it, with the filter the user chose last kept where it still is one.
 bool TSgMainForm::SaveGame() {
+  const bool kqv = game.Record().IsEvenStart();
+  if (!kqv) {
+    Application->MessageBox(Tr("SgMain", kNoKqv), Tr("SgMain", kSaveTitle), MB_OK);
+    SaveDialog1->SetFilter(SaveFilter(false));
+    SaveDialog1->SetDefaultExt(FormatName(Format::Kif));
+    SaveDialog1->SetFilterIndex(std::max(1, SaveDialog1->FilterIndex() - 1));
+  }
   const bool chosen = SaveDialog1->Execute();
+  const int filter = SaveDialog1->FilterIndex();
+  if (!kqv) {
+    SaveDialog1->SetFilter(SaveFilter());
+    SaveDialog1->SetDefaultExt(kKqvExtension);
+    SaveDialog1->SetFilterIndex(filter + 1);
+  }
   Settings().SetSaveFilter(SaveDialog1->FilterIndex());
   if (!chosen) return false;
   const std::string path = SaveDialog1->FileName();
   SaveDialog1->SetInitialDir(FolderOf(path));
   Settings().SetSaveFolder(SaveDialog1->InitialDir());
-  return SaveFile(path, SaveKindOf(path, SaveDialog1->FilterIndex()));
+  return SaveFile(path, SaveKindOf(path, filter, kqv));
 }
+
+bool TSgMainForm::SaveAs(const std::string& path) { return SaveFile(path, SaveKindOf(path, 1)); }
 
 // The board's own record holds the line followed, to its end, whichever position is shown;
 // another format the whole record, or that line where it holds no variations.
@@ -454,29 +465,37 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   Kifu written = game.Record();
   if (!kind.kqv) PutMatchHeader(match, kind.format, &written);
   const Kifu line = LineKifu(written, game.Path());
-  std::string record;
+  std::string text;
+  KifuError error;
   KifuLoss loss;
+  std::string why;
   bool made;
   if (kind.kqv) {
-    SgBan board;
-    ReplayKifu(line, &board);
-    made = RecordText(board, &record);
+    // The board shows the line's end most of the time; its record is then written from it.
+    made = RecordTextOf(line, game.AtEnd() ? &sgBan : nullptr, kind, &text, &error);
     loss.variations = game.Record().main.variations.size();
   } else {
-    KifuError error;
-    made = WriteKifu(kind.format, written, &record, &error, &loss);
-    if (made && loss.variations > 0) made = WriteKifu(kind.format, line, &record, &error, nullptr);
+    made = RecordTextOf(written, nullptr, kind, &text, &error, &loss);
+    if (made && loss.variations > 0) made = RecordTextOf(line, nullptr, kind, &text, &error);
   }
-  if (!made || !WriteFileSafely(path, record)) {
-    ShowStatus(kSaveFailed);
+  if (!made || !WriteFileSafely(path, text, &why)) {
+    if (kind.kqv && !line.IsEvenStart()) {
+      Application->MessageBox(Tr("SgMain", kNoKqv), Tr("SgMain", kSaveTitle), MB_OK);
+    } else if (why == kFolderTakesNoNewFile) {
+      Application->MessageBox(FolderAdviceText(), Tr("SgMain", kSaveTitle), MB_OK);
+    }
+    ShowStatus([error, why] { return SaveFailureText(error, why); });
     return false;
   }
   // What was written is what the Exit question compares with. Where the format left something
-  // out, only the line's moves count as saved, so the question errs on the side of asking.
-  const bool whole = !kind.kqv && loss.comments == 0 && loss.variations == 0 && loss.times == 0 &&
-                     loss.headerLines == 0 && !loss.end;
+  // out, only the line's start and moves count as saved, so the question errs on the side of
+  // asking.
+  const bool whole = !kind.kqv && Lossless(loss);
   savedRecord = whole ? game.Record() : Kifu();
-  if (!whole) savedRecord.main.moves = line.main.moves;
+  if (!whole) {
+    savedRecord.start = line.start;
+    savedRecord.main.moves = line.main.moves;
+  }
   restored = false;
   recordPath = path;
   SetCaption(path);

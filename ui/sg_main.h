@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fileio/autosave.h"
+#include "record/kifu.h"
 #include "rules/sg_ban.h"
 #include "tk/controls.h"
 #include "tk/dialogs.h"
@@ -81,6 +82,12 @@ class TSgMainForm : public TForm {
   TMenuItem* N2 = nullptr;   // the Game menu's separator
   TMenuItem* KP1 = nullptr;  // Game > Pause (中断)
   TMenuItem* KC1 = nullptr;  // Game > Resume (再開)
+  // The Edit menu, between the Game menu and Help.
+  TMenuItem* EditE1 = nullptr;  // Edit (編集)
+  TMenuItem* KK1 = nullptr;     // Edit > Copy the record (棋譜をコピー)
+  TMenuItem* KY1 = nullptr;     // Edit > Copy the position (局面をコピー), a submenu
+  TMenuItem* KY2 = nullptr;     // ... > as SFEN
+  TMenuItem* KH1 = nullptr;     // Edit > Paste (貼り付け)
 
   // The review pane right of the designed window, shown by View > Record: the players, the
   // moves of the line followed, the moves that could be played instead of the next one, and the
@@ -132,6 +139,9 @@ class TSgMainForm : public TForm {
   void ChooseLanguage(SgLanguage language);
   // Shows every text in the language in use; runs when the language changes.
   void Retranslate();
+  void KK1Click(TObject* sender);
+  void KY2Click(TObject* sender);
+  void KH1Click(TObject* sender);
 
   // The game, read-only for those who only look at it: the position shown, and the record
   // with the line followed.
@@ -172,6 +182,9 @@ class TSgMainForm : public TForm {
   // or saved (Exit, New, Open, a drop, a paste): true when it may go, saved or deliberately not;
   // false for Cancel, or a save cancelled or failed, which keep it. `title` names the box.
   bool MayLeaveGame(const char* title);
+  // Saves the game to `path` as File > Save does once a file is chosen, in the format its name
+  // tells (a .kqv for a name of no other format); false when it was not written.
+  bool SaveAs(const std::string& path);
 
  private:
   // Creates the components from the form's design and connects their events.
@@ -223,12 +236,14 @@ class TSgMainForm : public TForm {
   bool MoveSelected(int x, int y);
   bool DropSelected(int x, int y);
   bool AskPromotion(SquareIndex from);
-  bool LoadRecord(const std::string& path);
-  void TakeGame(SgBan* trial);
-  bool ReplayRecord(const std::string& path, SgBan* trial);
+  // The board read takes the game's place, and `record` becomes the game's record.
+  void TakeGame(Kifu record, SgBan* trial);
   void Busy(const std::function<void()>& work);
-  bool LoadKifu(const std::string& path);
-  bool AskPartialOpen(int stopped);
+  // The one way a record becomes the game, from a file or a paste: `read` reads it onto a
+  // trial board on the reading thread; the game changes only when the record opened (whole, or
+  // up to a refused move when the user says so). False, with the reason shown, otherwise.
+  bool OpenRecord(const std::function<void(SgBan*, RecordRead*)>& read);
+  bool AskPartialOpen(const RecordRead& read);
   // Save: asks for a file and writes the record; false when cancelled or not written.
   bool SaveGame();
   bool SaveFile(const std::string& path, const RecordKind& kind);

@@ -173,6 +173,15 @@ void TSgMainForm::LoadDesign() {
   KP1->OnClick = [this](TObject* s) { KP1Click(s); };
   KC1 = AddItem(KR1, TrMark("SgMain", "再開(&C)"));
   KC1->OnClick = [this](TObject* s) { KC1Click(s); };
+  // Added to the design: the Edit menu, for the clipboard.
+  EditE1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "編集(&E)"));
+  KK1 = AddItem(EditE1, TrMark("SgMain", "棋譜をコピー(&C)"));
+  KK1->OnClick = [this](TObject* s) { KK1Click(s); };
+  KY1 = AddItem(EditE1, TrMark("SgMain", "局面をコピー(&P)"));
+  KY2 = AddItem(KY1, TrMark("SgMain", "SFEN(&S)"));
+  KY2->OnClick = [this](TObject* s) { KY2Click(s); };
+  KH1 = AddItem(EditE1, TrMark("SgMain", "貼り付け(&V)"));
+  KH1->OnClick = [this](TObject* s) { KH1Click(s); };
   LoadReviewMenus();
   // 表示 > 言語 after the view's own items; further items go before it.
   N4 = AddItem(ViewV1, "-");

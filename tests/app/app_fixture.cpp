@@ -266,3 +266,13 @@ void FileTest::Save(const std::string& path) {
   AnswerFileDialog(path);
   ChooseMenu("ファイル(&F)", "保存(&S)");
 }
+
+::testing::AssertionResult SaysWhy(const std::string& status, const std::string& failure) {
+  const std::string head = failure + ": ";
+  if (status.compare(0, head.size(), head) != 0 || status.size() == head.size())
+    return ::testing::AssertionFailure() << "no reason after the failure: " << status;
+  for (const char c : status) {
+    if (c >= 'a' && c <= 'z') return ::testing::AssertionFailure() << "not Japanese: " << status;
+  }
+  return ::testing::AssertionSuccess();
+}

@@ -94,6 +94,14 @@ class AppTest : public ::testing::Test {
   std::string statusWhileOpen;
 };
 
+// Whether a status text is `failure` followed by why, in the window's Japanese: "棋譜を読み込め
+// ませんでした: 3行目: 駒の名前が読めません", never the failure alone nor the record tool's
+// English.
+::testing::AssertionResult SaysWhy(const std::string& status, const std::string& failure);
+
+constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";
+constexpr char kSaveFailed[] = "棋譜を保存できませんでした";
+
 // Whole-file reads and writes for the tests' own files.
 std::string ReadAll(const std::string& path);
 void WriteAll(const std::string& path, const std::string& data);

@@ -184,7 +184,7 @@ TEST_F(CommandTest, SaveIntoAMissingFolderFails) {
   ShowStatusText(form->StatusBar1, "marker");
   const std::string path = Path("gone/game.kqv");
   Save(path);
-  EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+  EXPECT_TRUE(SaysWhy(Status(), kSaveFailed));
   EXPECT_EQ(form->Caption(), "REzo");
   EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
 }
@@ -246,7 +246,7 @@ TEST_F(CommandTest, UnreadableFileKeepsTheGame) {
   EXPECT_NE(At(2, 3), nullptr);
   EXPECT_EQ(sgFlags.BanSelected(), 1);
   EXPECT_EQ(form->Caption(), "REzo");
-  EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
+  EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
 }
 
 // What a failed Open must leave alone: the position, hands, history, selection and caption.
@@ -279,7 +279,7 @@ class OpenFailureTest : public CommandTest {
     const GameView before = View();
     Open(path);
     EXPECT_EQ(View(), before);
-    EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
+    EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
   }
 };
 
@@ -430,7 +430,7 @@ TEST_F(CommandTest, SaveLeavesPipesAndDevicesAlone) {
     const mode_t before = TypeOf(path).type;
     Save(path);
     EXPECT_EQ(TypeOf(path).type, before) << "now a " << TypeOf(path).name;
-    EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+    EXPECT_TRUE(SaysWhy(Status(), kSaveFailed));
     EXPECT_EQ(form->Caption(), "REzo");
   }
   EXPECT_EQ(TypeOf(Path("pipe.kqv")).type, S_IFIFO);
@@ -457,7 +457,7 @@ TEST_F(CommandTest, SaveRefusesADanglingLinkAndALoopAndLeavesThem) {
     SCOPED_TRACE(name);
     Save(Path(name));
     EXPECT_EQ(TypeOf(Path(name)).type, S_IFLNK);
-    EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+    EXPECT_TRUE(SaysWhy(Status(), kSaveFailed));
   }
   EXPECT_EQ(access(Path("missing.kqv").c_str(), F_OK), -1);
   EXPECT_EQ(QDir(dir.path())
@@ -495,7 +495,7 @@ TEST_F(CommandTest, SaveOnAFullDiskKeepsTheOldRecord) {
   EXPECT_EQ(ReadAll(path), kTwoMoves);
   EXPECT_EQ(QDir(QString::fromStdString(mountPoint)).entryList(QDir::Files).size(), 2)
       << "a temporary file was left behind";
-  EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+  EXPECT_TRUE(SaysWhy(Status(), kSaveFailed));
   EXPECT_EQ(form->Caption(), "REzo");
 }
 
@@ -530,12 +530,16 @@ TEST_F(CommandTest, SaveAddsNoExtensionToANameThatExists) {
   const Case cases[] = {
       {"plain", "棋譜を保存しました"},
       {"link", "棋譜を保存しました"},
-      {"pipe", "棋譜を保存できませんでした"},
+      {"pipe", kSaveFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Save(Path(c.name));
-    EXPECT_EQ(Status(), c.status);
+    if (std::string(c.status) == kSaveFailed) {
+      EXPECT_TRUE(SaysWhy(Status(), kSaveFailed));
+    } else {
+      EXPECT_EQ(Status(), c.status);
+    }
     EXPECT_FALSE(QFile::exists(dir.filePath(c.name) + ".kqv"));
   }
   EXPECT_EQ(ReadAll(Path("plain")), kTwoMoves);

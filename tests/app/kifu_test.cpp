@@ -22,7 +22,6 @@
 namespace {
 
 constexpr char kLoaded[] = "棋譜を読み込みました";
-constexpr char kLoadFailed[] = "棋譜を読み込めませんでした";
 
 // One game, a capture with promotion, a recapture and a drop, in every form the board reads.
 constexpr char kKqv[] =
@@ -148,7 +147,7 @@ TEST_F(KifuTest, RefusedRecordsKeepTheGame) {
     EXPECT_EQ(DescribeBan(Game()), before);
     EXPECT_EQ(sgFlags.BanSelected(), 1);
     EXPECT_EQ(form->Caption(), Path("mine.kqv"));
-    EXPECT_EQ(Status(), kLoadFailed);
+    EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
   }
   const std::string fifo = Path("pipe.kif");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -158,7 +157,7 @@ TEST_F(KifuTest, RefusedRecordsKeepTheGame) {
     SCOPED_TRACE(path);
     form->OpenFile(path);  // the dialog will not choose a pipe or a folder
     EXPECT_EQ(DescribeBan(Game()), before);
-    EXPECT_EQ(Status(), kLoadFailed);
+    EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
   }
   EXPECT_TRUE(asked.size() == 1u) << "only the promotion was asked";
 }
@@ -202,7 +201,7 @@ TEST_F(KifuTest, RecordStoppingAtAnEdgeKnightAsksFirst) {
   EXPECT_EQ(asked[0].flags, MB_YESNO | MB_DEFBUTTON1);
   EXPECT_EQ(DescribeBan(Game()), before);
   EXPECT_EQ(form->Caption(), "REzo");
-  EXPECT_EQ(Status(), kLoadFailed);
+  EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
 
   answer = IDYES;
   Open(path);
@@ -286,7 +285,7 @@ TEST_F(KifuTest, GameTheFormatCannotExpressIsNotSaved) {
   ASSERT_EQ(Game().MoveCount(), 7);
   const std::string usi = Path("king.usi");
   Save(usi);
-  EXPECT_EQ(Status(), "棋譜を保存できませんでした");
+  EXPECT_TRUE(SaysWhy(Status(), kSaveFailed));
   EXPECT_EQ(form->Caption(), kqv);
   EXPECT_FALSE(QFile::exists(QString::fromStdString(usi)));
   WriteAll(usi, "old");
@@ -345,7 +344,7 @@ TEST_F(KifuTest, FileAtStartThatCannotBeOpenedLeavesTheStart) {
   EXPECT_EQ(Game().MoveCount(), 0);
   EXPECT_NE(At(6, 6), nullptr);
   EXPECT_EQ(form->Caption(), "REzo");
-  EXPECT_EQ(Status(), kLoadFailed);
+  EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
 }
 
 struct CommandLine {
@@ -412,7 +411,7 @@ TEST_F(KifuTest, DroppedRecordOpens) {
   Play(8, 2, 8, 3);  // Gote's move
   ASSERT_TRUE(Drop(window, {QUrl::fromLocalFile(QString::fromStdString(Path("gone.kif")))}));
   EXPECT_EQ(Game().MoveCount(), 6);
-  EXPECT_EQ(Status(), kLoadFailed);
+  EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
 }
 
 }  // namespace

@@ -148,7 +148,8 @@ TEST_F(LanguageTest, JapaneseTextsAreTheDesignedOnes) {
       // the menu bar
       "ファイル(&F)", "新規(&N)", "開く(&O)", "最近使ったファイル(&R)", "保存(&S)", "終了(&X)",
       "実行(&R)", "対局(&R)", "一手戻す(&B)", "投了(&G)", "中断(&P)", "再開(&C)", "最初へ(&A)",
-      "一手戻る(&P)", "一手進む(&N)", "最後へ(&E)", "表示(&V)", "棋譜(&K)", "盤面反転(&F)",
+      "一手戻る(&P)", "一手進む(&N)", "最後へ(&E)", "編集(&E)", "棋譜をコピー(&C)",
+      "局面をコピー(&P)", "SFEN(&S)", "貼り付け(&V)", "表示(&V)", "棋譜(&K)", "盤面反転(&F)",
       "最終手を表示(&L)", "言語(&G)", "日本語(&J)", "English(&E)", "デスクトップの言語(&D)",
       "ヘルプ(&H)", "バージョン情報(&A)",
       // the context menu
@@ -163,10 +164,11 @@ TEST_F(LanguageTest, JapaneseTextsAreTheDesignedOnes) {
       // a promotion, and the turn after it
       "角は成りますか？", "成/不成の選択", "後手:4手目", "後手番です",
       // Exit with the game unsaved, a failed Open, a record the board stops in
-      "棋譜を保存しますか？", "終了の確認", "棋譜を読み込めませんでした",
+      "棋譜を保存しますか？", "終了の確認", "棋譜を読み込めませんでした: ファイルがありません",
       "7手目はこの盤では指せません。6手目までを開きますか？", "棋譜の読み込み",
       // a failed and a good Save, a good Open
-      "棋譜を保存できませんでした", "棋譜を保存しました", "棋譜を読み込みました"};
+      "棋譜を保存できませんでした: 保存先のフォルダがありません", "棋譜を保存しました",
+      "棋譜を読み込みました"};
   EXPECT_EQ(Session(), designed);
 }
 

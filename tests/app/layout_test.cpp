@@ -64,13 +64,14 @@ TEST_F(LayoutTest, WindowHasAFixedSizeAndNoMaximiseBox) {
   EXPECT_TRUE(form->StatusBar1->SimplePanel());
 }
 
-TEST_F(LayoutTest, MenuBarHoldsFileRunAndHelp) {
+TEST_F(LayoutTest, MenuBarHoldsFileRunEditAndHelp) {
   std::vector<std::string> tops;
   for (QAction* action : form->Window()->menuBar()->actions()) {
     tops.push_back(action->text().toStdString());
   }
-  // The designed menus keep their places; the View menu was added before Help.
-  EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "表示(&V)", "ヘルプ(&H)"}));
+  // The designed menus keep their places; the Edit and View menus were added before Help.
+  EXPECT_EQ(tops, (std::vector<std::string>{"ファイル(&F)", "実行(&R)", "編集(&E)", "表示(&V)",
+                                            "ヘルプ(&H)"}));
   ASSERT_EQ(form->FileF1->Count(), 6);
   EXPECT_EQ(form->FileF1->Items(4)->Caption(), "-");
   // The board's own record comes first in both dialogs, so it is what they show at first; the

@@ -60,7 +60,7 @@ TEST_F(OomTest, OpenThatRunsOutOfMemoryKeepsTheGame) {
   cap = 0;
   EXPECT_EQ(DescribeBan(Game()), before);
   EXPECT_EQ(sgFlags.BanSelected(), 1);
-  EXPECT_EQ(Status(), "棋譜を読み込めませんでした");
+  EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
   EXPECT_EQ(form->Caption(), "REzo");
   // Only whether to save the move first (answered No).
   ASSERT_EQ(asked.size(), 1u);

@@ -121,16 +121,8 @@
         <translation>Game record loaded</translation>
     </message>
     <message>
-        <source>棋譜を読み込めませんでした</source>
-        <translation>Could not load the game record</translation>
-    </message>
-    <message>
         <source>棋譜を保存しました</source>
         <translation>Game record saved</translation>
-    </message>
-    <message>
-        <source>棋譜を保存できませんでした</source>
-        <translation>Could not save the game record</translation>
     </message>
     <message>
         <source>REzo Version %1 Copyright (C) 2026 the REzo developers</source>
@@ -147,10 +139,6 @@
     <message>
         <source>終了の確認</source>
         <translation>Confirm exit</translation>
-    </message>
-    <message>
-        <source>%1手目はこの盤では指せません。%2手目までを開きますか？</source>
-        <translation>Move %1 cannot be played on this board. Open the record up to move %2?</translation>
     </message>
     <message>
         <source>棋譜の読み込み</source>
@@ -321,6 +309,305 @@
 %1</source>
         <translation>The last game could not be restored. Its autosave file was kept here:
 %1</translation>
+    </message>
+    <message>
+        <source>棋譜をコピーしました</source>
+        <translation>Game record copied</translation>
+    </message>
+    <message>
+        <source>局面をコピーしました</source>
+        <translation>Position copied</translation>
+    </message>
+    <message>
+        <source>棋譜の保存</source>
+        <translation>Save the game record</translation>
+    </message>
+    <message>
+        <source>この対局は平手の初期局面から始まっていないため、QV形式では保存できません。KIF・KI2・CSA・USIのいずれかの形式で保存してください。</source>
+        <translation>This game does not start from the even initial position, so it cannot be saved in QV format. Save it as KIF, KI2, CSA or USI.</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>棋譜をコピー(&amp;C)</source>
+        <translation>&amp;Copy Game Record</translation>
+    </message>
+    <message>
+        <source>局面をコピー(&amp;P)</source>
+        <translation>Copy &amp;Position</translation>
+    </message>
+    <message>
+        <source>SFEN(&amp;S)</source>
+        <translation>&amp;SFEN</translation>
+    </message>
+    <message>
+        <source>貼り付け(&amp;V)</source>
+        <translation>Paste (&amp;V)</translation>
+    </message>
+</context>
+<context>
+    <name>SgWhy</name>
+    <message>
+        <source>文字でないデータがあります</source>
+        <translation>data that is not text</translation>
+    </message>
+    <message>
+        <source>UTF-8でもShift_JISでもない文字があります</source>
+        <translation>text that is neither UTF-8 nor Shift_JIS</translation>
+    </message>
+    <message>
+        <source>指し手でも見出しでもコメントでもない行です</source>
+        <translation>a line that is neither a move, a header nor a comment</translation>
+    </message>
+    <message>
+        <source>駒の名前が読めません</source>
+        <translation>an unknown piece name</translation>
+    </message>
+    <message>
+        <source>駒の文字が読めません</source>
+        <translation>an unknown piece letter</translation>
+    </message>
+    <message>
+        <source>移動先のマスがありません</source>
+        <translation>no destination square</translation>
+    </message>
+    <message>
+        <source>移動先が盤の外です</source>
+        <translation>a destination off the board</translation>
+    </message>
+    <message>
+        <source>移動元が盤の外です</source>
+        <translation>an origin off the board</translation>
+    </message>
+    <message>
+        <source>盤の外のマスです</source>
+        <translation>a square off the board</translation>
+    </message>
+    <message>
+        <source>移動元が(11)から(99)ではありません</source>
+        <translation>an origin that is not (11) to (99)</translation>
+    </message>
+    <message>
+        <source>移動元がありません</source>
+        <translation>no origin</translation>
+    </message>
+    <message>
+        <source>成駒を打っています</source>
+        <translation>a drop of a promoted piece</translation>
+    </message>
+    <message>
+        <source>前の指し手がないのに「同」です</source>
+        <translation>同 (same square) with no move before it</translation>
+    </message>
+    <message>
+        <source>指し手の後に余計な文字があります</source>
+        <translation>unexpected text after the move</translation>
+    </message>
+    <message>
+        <source>指し手の間に余計な文字があります</source>
+        <translation>text between the moves</translation>
+    </message>
+    <message>
+        <source>消費時間の括弧が閉じていません</source>
+        <translation>an unclosed time</translation>
+    </message>
+    <message>
+        <source>どの駒が動くのか決まりません</source>
+        <translation>the words do not say which piece moves</translation>
+    </message>
+    <message>
+        <source>指し手を読み取れません</source>
+        <translation>moves found but none read</translation>
+    </message>
+    <message>
+        <source>CSA形式の行として読めません</source>
+        <translation>not a CSA statement</translation>
+    </message>
+    <message>
+        <source>CSA形式の指し手として読めません</source>
+        <translation>a move that is not like +7776FU</translation>
+    </message>
+    <message>
+        <source>開始局面より前に指し手があります</source>
+        <translation>a move before the start position</translation>
+    </message>
+    <message>
+        <source>指し手の後に手番があります</source>
+        <translation>a side to move after the moves</translation>
+    </message>
+    <message>
+        <source>USI形式の指し手として読めません</source>
+        <translation>a move that is not like 7g7f</translation>
+    </message>
+    <message>
+        <source>positionコマンドがありません</source>
+        <translation>no position command</translation>
+    </message>
+    <message>
+        <source>positionコマンドが複数あります</source>
+        <translation>more than one position command</translation>
+    </message>
+    <message>
+        <source>開始局面の指定がありません</source>
+        <translation>a position command without its start</translation>
+    </message>
+    <message>
+        <source>局面図の段か持駒が欠けています</source>
+        <translation>a position diagram without its nine rows and both hands</translation>
+    </message>
+    <message>
+        <source>玉を打つ手はUSI形式で書けません</source>
+        <translation>a king drop has no USI form</translation>
+    </message>
+    <message>
+        <source>持駒の玉はSFENで書けません</source>
+        <translation>a king in hand has no SFEN form</translation>
+    </message>
+    <message>
+        <source>Shift_JISで書けない文字があります</source>
+        <translation>a character with no Shift_JIS form</translation>
+    </message>
+    <message>
+        <source>盤の外のマスを指しています</source>
+        <translation>a square off the board</translation>
+    </message>
+    <message>
+        <source>移動元に手番の駒がありません</source>
+        <translation>no piece of the side to move on the origin</translation>
+    </message>
+    <message>
+        <source>その駒の動きではありません</source>
+        <translation>not that piece&apos;s movement</translation>
+    </message>
+    <message>
+        <source>移動先に自分の駒があります</source>
+        <translation>own piece on the destination</translation>
+    </message>
+    <message>
+        <source>途中に駒があって進めません</source>
+        <translation>the path is blocked</translation>
+    </message>
+    <message>
+        <source>成れない手で成っています</source>
+        <translation>a promotion where none is possible</translation>
+    </message>
+    <message>
+        <source>成らなければならない駒が成っていません</source>
+        <translation>a piece that must promote does not</translation>
+    </message>
+    <message>
+        <source>持駒にない駒を打っています</source>
+        <translation>a drop of a piece not in hand</translation>
+    </message>
+    <message>
+        <source>駒のあるマスに打っています</source>
+        <translation>a drop on an occupied square</translation>
+    </message>
+    <message>
+        <source>行き所のないマスに打っています</source>
+        <translation>a drop where the piece could never move</translation>
+    </message>
+    <message>
+        <source>この盤では成らない桂は端の筋に行けません</source>
+        <translation>on this board an unpromoted knight may not stand on file 1 or 9</translation>
+    </message>
+    <message>
+        <source>棋譜が途中で切れているか壊れています</source>
+        <translation>the record ends early or is damaged</translation>
+    </message>
+    <message>
+        <source>「%1」を読めません</source>
+        <translation>cannot read &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>この形式の棋譜として読めません</source>
+        <translation>not a record of this format</translation>
+    </message>
+    <message>
+        <source>%1行目: </source>
+        <translation>line %1: </translation>
+    </message>
+    <message>
+        <source>%1手目: </source>
+        <translation>move %1: </translation>
+    </message>
+    <message>
+        <source>ファイルを扱う許可がありません</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>ディスクに空きがありません</source>
+        <translation>no space left on the disk</translation>
+    </message>
+    <message>
+        <source>読み出し専用の場所です</source>
+        <translation>a read-only place</translation>
+    </message>
+    <message>
+        <source>フォルダです</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>普通のファイルではありません</source>
+        <translation>not a regular file</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクの先がありません</source>
+        <translation>a symbolic link that names nothing</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクが循環しています</source>
+        <translation>a loop of symbolic links</translation>
+    </message>
+    <message>
+        <source>共有フォルダにある他の人のシンボリックリンクです</source>
+        <translation>another user&apos;s symbolic link in a shared folder</translation>
+    </message>
+    <message>
+        <source>このフォルダには新しいファイルを作れません</source>
+        <translation>the folder takes no new file</translation>
+    </message>
+    <message>
+        <source>保存先のフォルダがありません</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>棋譜を読み込めませんでした</source>
+        <translation>Could not load the game record</translation>
+    </message>
+    <message>
+        <source>%1手目はこの盤では指せません。%2手目までを開きますか？</source>
+        <translation>Move %1 cannot be played on this board. Open the record up to move %2?</translation>
+    </message>
+    <message>
+        <source>%1手目: %2。%3手目までを開きますか？</source>
+        <translation>Move %1: %2. Open the record up to move %3?</translation>
+    </message>
+    <message>
+        <source>このフォルダには新しいファイルを作れないため、保存できません。保存では新しいファイルを書いてから元のファイルと置き換えるので、元のファイルは書き換えていません。フォルダを書き込めるようにするか、別のフォルダに保存してください。</source>
+        <translation>The game cannot be saved: no new file can be made in this folder. Saving writes a new file and then puts it in the old one&apos;s place, so the old file has not been changed. Make the folder writable, or save to another folder.</translation>
+    </message>
+    <message>
+        <source>棋譜を保存できませんでした</source>
+        <translation>Could not save the game record</translation>
+    </message>
+    <message>
+        <source>クリップボードに文字がありません</source>
+        <translation>the clipboard holds no text</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>読み込みを始められません</source>
+        <translation>the reading could not start</translation>
     </message>
 </context>
 <context>
