@@ -9,6 +9,7 @@
 // Click: a mouse-down on the board, from the event to the end of the Redraw it causes, at the
 // device pixel ratio of the offscreen screen (run under QT_SCALE_FACTOR=2 for ratio 2, as
 // scripts/bench.sh does); the ratio is the benchmark's label.
+// Save: Save as KIF of a 100,000-ply game, the way it went before and as it goes now.
 // Open: the work of File > Open once the file is chosen, on a record of a million entries;
 // the counter peak_mb is the rise of the resident set over the Open (the kernel's peak is
 // reset before each one).
@@ -36,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/safe_file.h"
 #include "kifu/kqv.h"
 #include "tk/forms.h"
 #include "ui/sg_app.h"
@@ -329,6 +331,43 @@ void BM_StepToAnEnd(benchmark::State& state) {
   QApplication::processEvents();
 }
 BENCHMARK(BM_StepToAnEnd)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Save as KIF of the long game once it is open: argument 0 the way Save went before the window
+// kept a record (the game written as .kqv text, read back and replayed by the record tool, then
+// written as KIF), 1 File > Save as it is (the review's record written).
+// Both end in the same safe write of the same bytes.
+void BM_SaveLongGameAsKif(benchmark::State& state) {
+  TSgMainForm* form = ClickForm();
+  const LongRecords& records = MakeLongRecords();
+  form->OpenFile(records.kqv);
+  if (form->Game().MoveCount() != 100000) {
+    state.SkipWithError("the record did not open whole");
+    return;
+  }
+  const std::string path = records.folder + "/saved.kif";
+  const bool throughKqv = state.range(0) == 0;
+  state.SetLabel(throughKqv ? "through .kqv text" : "from the record");
+  for (auto _ : state) {
+    bool saved = false;
+    if (throughKqv) {
+      std::string kqv, kif;
+      KqvReport report;
+      std::vector<Sashite> plies;
+      KifuError error;
+      saved = RecordText(form->Game(), &kqv) &&
+              ExportKqv(kqv, Format::Kif, &kif, &report, &plies, &error) &&
+              WriteFileSafely(path, kif);
+    } else {
+      saved = form->SaveAs(path);
+    }
+    if (!saved) {
+      state.SkipWithError("the game was not saved");
+      break;
+    }
+  }
+  QApplication::processEvents();
+}
+BENCHMARK(BM_SaveLongGameAsKif)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A game of `entries` moves: both rooks step aside and back, again and again.
 std::string ShuttleRecord(int entries) {
