@@ -25,6 +25,10 @@ QKeySequence::StandardKey StandardKey(TShortCut key) {
       return QKeySequence::Quit;
     case scUndo:
       return QKeySequence::Undo;
+    case scCopy:
+      return QKeySequence::Copy;
+    case scPaste:
+      return QKeySequence::Paste;
     case scNone:
       break;
   }

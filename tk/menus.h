@@ -21,7 +21,7 @@ class QMenuBar;
 class QAction;
 class TForm;
 
-enum TShortCut : std::uint8_t { scNone, scNew, scOpen, scSave, scQuit, scUndo };
+enum TShortCut : std::uint8_t { scNone, scNew, scOpen, scSave, scQuit, scUndo, scCopy, scPaste };
 
 class TMenuItem : public TObject {
  public:

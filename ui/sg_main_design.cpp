@@ -176,11 +176,13 @@ void TSgMainForm::LoadDesign() {
   // Added to the design: the Edit menu, for the clipboard.
   EditE1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "編集(&E)"));
   KK1 = AddItem(EditE1, TrMark("SgMain", "棋譜をコピー(&C)"));
+  KK1->SetShortCut(scCopy);
   KK1->OnClick = [this](TObject* s) { KK1Click(s); };
   KY1 = AddItem(EditE1, TrMark("SgMain", "局面をコピー(&P)"));
   KY2 = AddItem(KY1, TrMark("SgMain", "SFEN(&S)"));
   KY2->OnClick = [this](TObject* s) { KY2Click(s); };
   KH1 = AddItem(EditE1, TrMark("SgMain", "貼り付け(&V)"));
+  KH1->SetShortCut(scPaste);
   KH1->OnClick = [this](TObject* s) { KH1Click(s); };
   LoadReviewMenus();
   // 表示 > 言語 after the view's own items; further items go before it.

@@ -1,11 +1,13 @@
 // The Edit menu: the record and the position to the clipboard, and a record or a position from
 // it, opened as File > Open opens a file.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <string>
 
 #include "app_fixture.h"
@@ -72,6 +74,21 @@ TEST_F(EditTest, CopiedRecordPastesAsTheSameGame) {
   EXPECT_EQ(Game().MoveCount(), 3);
   ASSERT_EQ(asked.size(), 2u) << "the promotion, then New's question about the unsaved game";
   EXPECT_EQ(asked[1].caption, kLeaveQuestionTitle);
+}
+
+// The platform's standard keys: Ctrl+C copies the record, Ctrl+V pastes.
+TEST_F(EditTest, StandardKeysCopyAndPaste) {
+  PlayGame();
+  const std::string played = DescribeBan(Game());
+  form->Window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(Status(), "棋譜をコピーしました");
+  ChooseMenu("ファイル(&F)", "新規(&N)");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(DescribeBan(Game()), played);
 }
 
 TEST_F(EditTest, PositionIsCopiedAsSfen) {

@@ -255,6 +255,8 @@ TEST_F(KeysTest, MenusShowTheDesktopsStandardShortcuts) {
       {"ファイル(&F)", "保存(&S)", QKeySequence::Save},
       {"ファイル(&F)", "終了(&X)", QKeySequence::Quit},
       {"実行(&R)", "一手戻す(&B)", QKeySequence::Undo},
+      {"編集(&E)", "棋譜をコピー(&C)", QKeySequence::Copy},
+      {"編集(&E)", "貼り付け(&V)", QKeySequence::Paste},
   };
   for (const Row& row : rows) {
     QAction* action = MenuAction(form->Window(), row.menu, row.item);
