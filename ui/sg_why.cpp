@@ -43,6 +43,8 @@ constexpr Phrase kReasons[] = {
     {"an unknown CSA statement", TrMark("SgWhy", "CSA形式の行として読めません")},
     {"a ply that is not like +7776FU", TrMark("SgWhy", "CSA形式の指し手として読めません")},
     {"a ply before the start position (PI)", TrMark("SgWhy", "開始局面より前に指し手があります")},
+    {"Sente's ply where Gote is to move", TrMark("SgWhy", "後手の手番に先手の指し手があります")},
+    {"Gote's ply where Sente is to move", TrMark("SgWhy", "先手の手番に後手の指し手があります")},
     {"a side to move after the plies", TrMark("SgWhy", "指し手の後に手番があります")},
     {"a move that is not like 7g7f", TrMark("SgWhy", "USI形式の指し手として読めません")},
     {"no position command", TrMark("SgWhy", "positionコマンドがありません")},

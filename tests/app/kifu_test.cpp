@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTest>
 #include <QUrl>
+#include <cstring>
 #include <sstream>
 
 #include "app_fixture.h"
@@ -160,6 +161,72 @@ TEST_F(KifuTest, RefusedRecordsKeepTheGame) {
     EXPECT_TRUE(SaysWhy(Status(), kLoadFailed));
   }
   EXPECT_TRUE(asked.size() == 1u) << "only the promotion was asked";
+}
+
+// A refused Open says why in the window's words, on the line the record tool names.
+TEST_F(KifuTest, RefusedOpenSaysWhyOnTheLineTheRecordToolNames) {
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* status;
+  } rows[] = {
+      {"piece.kif", "   1 ７六歩(77)\r\n   2 ３四猫(33)\r\n",
+       "棋譜を読み込めませんでした: 2行目: 駒の名前が読めません"},
+      {"statement.csa", "V2.2\nPI\n+\n+7776FU\nhello\n",
+       "棋譜を読み込めませんでした: 5行目: CSA形式の行として読めません"},
+      {"side.csa", "PI\n+\n-3334FU\n",
+       "棋譜を読み込めませんでした: 3行目: 先手の手番に後手の指し手があります"},
+      {"drop.kif", "   1 ５五角打\r\n",
+       "棋譜を読み込めませんでした: 1行目: 1手目: 持駒にない駒を打っています"},
+      {"nul.kif", std::string("   1 ７六歩(77)\r\n") + '\0' + "x",
+       "棋譜を読み込めませんでした: 2行目: 文字でないデータがあります"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = Path(row.name);
+    WriteAll(path, row.bytes);
+    Open(path);
+    EXPECT_EQ(Status(), row.status);
+    std::ostringstream out, err;
+    EXPECT_NE(RunKifu({"import", path, "-o", Path("out.kqv")}, out, err), 0);
+    const std::string line = err.str().substr(err.str().find(row.name) + strlen(row.name) + 1);
+    const std::string shown = Status().substr(Status().find(": ") + 2);
+    EXPECT_EQ(line.substr(0, line.find(':')), shown.substr(0, shown.find("行目"))) << err.str();
+  }
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* status;
+  } files[] = {
+      {"missing.kif", nullptr, "棋譜を読み込めませんでした: ファイルがありません"},
+      {"cut.kqv", "# \r\n3\r\n6 6 6 5 0\r\n",
+       "棋譜を読み込めませんでした: 3行目: 棋譜が途中で切れているか壊れています"},
+  };
+  for (const auto& row : files) {
+    SCOPED_TRACE(row.name);
+    if (row.bytes != nullptr) WriteAll(Path(row.name), row.bytes);
+    form->OpenFile(Path(row.name));
+    EXPECT_EQ(Status(), row.status);
+  }
+  EXPECT_TRUE(asked.empty());
+}
+
+// A record that is damaged at a move (a drop of a piece not in hand) is not a sound move the
+// board cannot play: the question says what is wrong with it.
+TEST_F(KifuTest, DamagedMoveAsksWithItsReason) {
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = Path("damaged.kif");
+  WriteAll(path,
+           "   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n   3 ７七角(88)\r\n   4 ４四歩(43)\r\n"
+           "   5 ５五飛打\r\n");
+  answer = IDYES;
+  Open(path);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "5手目: 持駒にない駒を打っています。4手目までを開きますか？");
+  EXPECT_EQ(asked[0].caption, "棋譜の読み込み");
+  EXPECT_EQ(Game().MoveCount(), 4);
+  EXPECT_EQ(Status(), "棋譜を読み込みました");
 }
 
 // Records saved before Save added an extension, and any name of no other format, are the board's

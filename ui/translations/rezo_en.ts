@@ -609,6 +609,14 @@
         <source>読み込みを始められません</source>
         <translation>the reading could not start</translation>
     </message>
+    <message>
+        <source>後手の手番に先手の指し手があります</source>
+        <translation>Sente&apos;s move where Gote is to move</translation>
+    </message>
+    <message>
+        <source>先手の手番に後手の指し手があります</source>
+        <translation>Gote&apos;s move where Sente is to move</translation>
+    </message>
 </context>
 <context>
     <name>TSgMainForm</name>
