@@ -92,6 +92,8 @@ void PutMatchEnd(const SgMatch& match, KifuLine* line) {
       return;
   }
   line->endWord.clear();
+  // The end's own time: the side on move's thinking up to it.
+  line->endElapsedMs = line->end == KifuEnd::None ? -1 : RecordedMs(match.Clock().ThisMove());
 }
 
 void AddMatchToKifu(const SgMatch& match, Format format, Kifu* kifu) {

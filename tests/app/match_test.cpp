@@ -401,6 +401,10 @@ TEST_F(MatchTest, SaveWritesTheMatchInEachFormat) {
     std::vector<std::string> lines;  // each found in the text, in this order
   };
   const Row rows[] = {
+      {"game.kifu",
+       {"先手：羽生", "後手：藤井", "開始日時：", "持ち時間：1分", "秒読み：10秒", "終了日時：",
+        "   1 ７六歩(77)   ( 0:03/00:00:03)", "   2 ３四歩(33)   ( 0:12/00:00:12)",
+        "   3 投了         ( 0:01/00:00:04)", "まで2手で後手の勝ち"}},
       {"game.csa",
        {"N+羽生", "N-藤井", "$START_TIME:", "$TIME_LIMIT:00:01+10", "$END_TIME:", "+7776FU", "T3",
         "-3334FU", "T12", "%TORYO"}},
@@ -416,7 +420,6 @@ TEST_F(MatchTest, SaveWritesTheMatchInEachFormat) {
           << text;
       at = found + line.size();
     }
-    EXPECT_EQ(text.find("秒読み"), std::string::npos) << row.name;
   }
 }
 

@@ -73,6 +73,7 @@ TEST(MatchKifu, NamesDatesControlAndTimesAfterTheMovesBeforeTheMatch) {
   EXPECT_EQ(Value(kifu, KifuKey::Byoyomi), "30秒");
   EXPECT_EQ(Times(kifu), (std::vector<std::int32_t>{-1, 1000, 12000, 61000}));
   EXPECT_EQ(kifu.main.end, KifuEnd::Toryo);
+  EXPECT_EQ(kifu.main.endElapsedMs, 4000) << "the resigner's thought, in whole seconds";
   // Saved again, the record keeps one line of each.
   Kifu again = kifu;
   AddMatchToKifu(g.match, Format::Kif, &again);
@@ -104,6 +105,9 @@ TEST(MatchKifu, EndAsTheMatchStands) {
     }
     const Kifu kifu = g.Record();
     EXPECT_EQ(kifu.main.end, row.end) << row.name;
+    EXPECT_EQ(kifu.main.endElapsedMs,
+              row.end == KifuEnd::None ? -1 : (row.course == 3 ? 60000 : 3000))
+        << row.name;
     EXPECT_EQ(kifu.Value(KifuKey::End) != nullptr, row.ended) << row.name;
     EXPECT_EQ(Times(kifu), (std::vector<std::int32_t>{2000})) << row.name;
   }
