@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kifu/csa.h"
+
 #include "kifu/formats.h"
 #include "kifu/kif_header.h"
 #include "kifu/lines.h"
@@ -261,8 +263,6 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
   return true;
 }
 
-namespace {
-
 // The kind a CSA piece name stands for, and whether it names the promoted piece.
 bool CsaKind(std::string_view name, KomaKind* kind, bool* promoted) {
   for (int k = 0; k < kKomaKindCount; ++k) {
@@ -280,6 +280,8 @@ bool CsaSquare(std::string_view s, std::size_t at, int* file, int* rank) {
   *rank = s[at + 1] - '1';
   return *file >= 0 && *file < 9 && *rank >= 0 && *rank < 9;
 }
+
+namespace {
 
 // A reading in progress: the start as its statements build it, then the board the moves are
 // made on, and the record they go to.

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "kifu/ki2.h"
+
 #include "kifu/formats.h"
 #include "kifu/kif_end.h"
 #include "kifu/kif_family.h"
@@ -15,13 +17,9 @@
 
 namespace {
 
-enum class Lateral : std::uint8_t { None, Left, Right, Straight };  // 左 右 直
-enum class Motion : std::uint8_t { None, Up, Back, Aside };         // 上 引 寄
-
-struct Words {
-  Lateral lateral = Lateral::None;
-  Motion motion = Motion::None;
-};
+using Lateral = Ki2Words::Lateral;
+using Motion = Ki2Words::Motion;
+using Words = Ki2Words;
 
 constexpr std::string_view kLateralText[] = {"", "左", "右", "直"};
 constexpr std::string_view kMotionText[] = {"", "上", "引", "寄"};
@@ -327,4 +325,44 @@ bool StartsWithMark(std::string_view text) {
 
 bool ReadKi2(const std::string& bytes, Kifu* kifu, KifuError* error) {
   return ReadKifFamily(bytes, {StartsWithMark, ReadKi2Line, LooksLikePly}, kifu, error);
+}
+
+std::string Ki2WordsText(Ki2Words words) {
+  return std::string(kLateralText[static_cast<int>(words.lateral)]) +
+         std::string(kMotionText[static_cast<int>(words.motion)]);
+}
+
+Ki2Words EatKi2Words(Cursor* c) { return EatWords(c); }
+
+bool EatKi2Mark(Cursor* c, Side* side) {
+  const int mark = c->EatOneOf(kMarks);
+  if (mark < 0) return false;
+  *side = mark % 2 == 0 ? Sente : Gote;
+  return true;
+}
+
+namespace {
+
+Squares ToSquares(const std::vector<SquareIndex>& list) {
+  Squares squares;
+  for (SquareIndex s : list) squares.Add(s);
+  return squares;
+}
+
+}  // namespace
+
+std::vector<SquareIndex> Ki2Candidates(const SgBan& ban, KomaKind kind, bool promoted,
+                                       SquareIndex to) {
+  const Squares found = Candidates(ban, kind, promoted, to);
+  return {found.begin(), found.end()};
+}
+
+SquareIndex Ki2Resolve(const std::vector<SquareIndex>& candidates, SquareIndex to, Side side,
+                       Ki2Words words) {
+  return Resolve(ToSquares(candidates), to, side, words);
+}
+
+bool ChooseKi2Words(const std::vector<SquareIndex>& candidates, SquareIndex from, SquareIndex to,
+                    Side side, bool dragonOrHorse, Ki2Words* words) {
+  return ChooseWords(ToSquares(candidates), from, to, side, dragonOrHorse, words);
 }

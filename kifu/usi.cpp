@@ -71,8 +71,6 @@ bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* lo
   return true;
 }
 
-namespace {
-
 bool UsiSquare(std::string_view m, std::size_t at, SquareIndex* s) {
   const int file = m[at] - '1';
   const int rank = m[at + 1] - 'a';
@@ -80,6 +78,8 @@ bool UsiSquare(std::string_view m, std::size_t at, SquareIndex* s) {
   *s = MakeSquare(file, rank);
   return true;
 }
+
+namespace {
 
 // A reading in progress: the board the moves are made on and the record they go to.
 struct UsiReading {

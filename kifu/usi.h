@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rules/koma.h"
 #include "rules/kyokumen.h"
+#include "rules/square.h"
 
 // The piece letters of USI, which its position text SFEN shares: "KRBGSNLP" by kind, Sente's
 // in capitals, Gote's in small letters.
@@ -22,3 +24,6 @@ bool ReadSfenFields(const std::vector<std::string_view>& fields, Kyokumen* posit
 
 // The words of a line, split at blanks and tabs.
 std::vector<std::string_view> UsiWords(std::string_view text);
+
+// The square a USI move names at `at` ("7g" is (6, 6)); false off the board.
+bool UsiSquare(std::string_view m, std::size_t at, SquareIndex* s);

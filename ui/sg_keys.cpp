@@ -2,6 +2,7 @@
 // the squares or the pieces in hand, and Enter or Space does what a left click there does.
 
 #include <algorithm>
+#include <string>
 
 #include "ui/sg_flags.h"
 #include "ui/sg_main.h"
@@ -52,7 +53,7 @@ void TSgMainForm::CancelSelection() {
 }
 
 // Arrows go by square as the board is drawn: file １ on the right and rank 一 at the top, or,
-// turned round, the other way.
+// turned round, the other way. A digit starts a typed move with it.
 void TSgMainForm::BanKeyDown(TObject*, int& key, TShiftState) {
   const SquareIndex at = sgFlags.CursorSquare();
   const int way = sgFlags.Flipped() ? -1 : 1;
@@ -85,7 +86,9 @@ void TSgMainForm::BanKeyDown(TObject*, int& key, TShiftState) {
       StepTo(game.Steps().size());
       break;
     default:
-      return;
+      if (key < '1' || key > '9') return;
+      KeysInUse();
+      EnterMove(std::string(1, static_cast<char>(key)));
   }
   key = 0;
 }

@@ -60,6 +60,7 @@ class TSgMainForm : public TForm {
   TMenuItem* KA1 = nullptr;            // Help > About (バージョン情報)
   TMenuItem* KR1 = nullptr;            // Game (実行)
   TMenuItem* KR2 = nullptr;            // Game > Play (対局)
+  TMenuItem* KI1 = nullptr;            // Game > Enter a Move (指し手入力)
   TMenuItem* KB1 = nullptr;            // Game > Take Back (一手戻す)
   TMenuItem* KG1 = nullptr;            // Game > Resign (投了)
   TPopupMenu* PopupMenu1 = nullptr;    // the board's context menu
@@ -127,6 +128,7 @@ class TSgMainForm : public TForm {
   void BanKeyDown(TObject* sender, int& key, TShiftState shift);
   void Dai0KeyDown(TObject* sender, int& key, TShiftState shift);
   void Dai1KeyDown(TObject* sender, int& key, TShiftState shift);
+  void KI1Click(TObject* sender);
   void BoxEnter(TObject* sender, bool byKey);
   void BoxExit(TObject* sender, bool byKey);
   void KR2Click(TObject* sender);
@@ -279,6 +281,10 @@ class TSgMainForm : public TForm {
   void MouseInUse();
   void CancelSelection();
   void DaiKeyDown(Side side, int* key);
+
+  // Typed moves (sg_typed.cpp): the line box, starting with `start`, and the move it takes.
+  void EnterMove(const std::string& start);
+  std::string PlayTyped(const std::string& text);
 
   SgBan sgBan;
   SgGame game;

@@ -162,6 +162,8 @@ void TSgMainForm::LoadDesign() {
   KR1 = AddItem(MainMenu1->Items(), TrMark("SgMain", "実行(&R)"));
   KR2 = AddItem(KR1, TrMark("SgMain", "対局(&R)"));
   KR2->OnClick = [this](TObject* s) { KR2Click(s); };
+  KI1 = AddItem(KR1, TrMark("SgMain", "指し手入力(&I)"));
+  KI1->OnClick = [this](TObject* s) { KI1Click(s); };
   KB1 = AddItem(KR1, TrMark("SgMain", "一手戻す(&B)"));
   KB1->SetShortCut(scUndo);
   KB1->OnClick = [this](TObject* s) { KB1Click(s); };

@@ -3,7 +3,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -231,6 +234,100 @@ TEST_F(KeysTest, TurnedRoundTheArrowsFollowThePicture) {
   Key(Qt::Key_Return);
   EXPECT_EQ(sgFlags.DaiSelected(), 1);
   EXPECT_EQ(Focus(), form->Ban->Widget());
+}
+
+// The line box of typed moves: types each line in turn into it, with Enter, and records what
+// the box said under it after each (nothing once it closed); Escape closes it after the last.
+struct TypedLines {
+  std::vector<std::string> said;
+  bool opened = false;
+  std::string started;  // the line the box opened with
+};
+
+void TypeInto(const std::vector<std::string>& lines, TypedLines* seen) {
+  WhenModal("QDialog", [lines, seen](QWidget* box) {
+    seen->opened = true;
+    auto* line = box->findChild<QLineEdit*>("line");
+    auto* reason = box->findChild<QLabel*>("reason");
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(reason, nullptr);
+    seen->started = line->text().toStdString();
+    for (const std::string& text : lines) {
+      if (!box->isVisible()) break;
+      // The first goes after the line the box opened with; each other replaces the line. Kanji
+      // come from an input method, which commits what was composed.
+      if (&text != &lines.front()) line->selectAll();
+      QInputMethodEvent typed;
+      typed.setCommitString(QString::fromStdString(text));
+      QApplication::sendEvent(line, &typed);
+      QTest::keyClick(line, Qt::Key_Return);
+      seen->said.push_back(box->isVisible() ? reason->text().toStdString() : "");
+    }
+    if (box->isVisible()) QTest::keyClick(line, Qt::Key_Escape);
+  });
+}
+
+TEST_F(KeysTest, TypedMovesFromTheMenuPlayOrSayWhyNot) {
+  TypedLines seen;
+  TypeInto({"７六", "△３四歩", "76歩"}, &seen);
+  ChooseMenu("実行(&R)", "指し手入力(&I)");
+  ASSERT_TRUE(seen.opened);
+  EXPECT_EQ(seen.said,
+            (std::vector<std::string>{"指し手として読めません", "いまは先手の手番です", ""}));
+  ASSERT_NE(At(6, 5), nullptr);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(Status(), "後手番です");
+
+  // The ambiguity names the words that tell the golds apart; the box stays until one is given.
+  seen = {};
+  TypeInto({"５二金", "５二金左"}, &seen);
+  ChooseMenu("実行(&R)", "指し手入力(&I)");
+  EXPECT_EQ(seen.said,
+            (std::vector<std::string>{"５二へ行ける金が2枚あります: ５二金左、５二金右", ""}));
+  // Gote's own left is the gold on ４一.
+  ASSERT_NE(At(4, 1), nullptr);
+  EXPECT_EQ(At(4, 1)->Kind(), KI);
+  EXPECT_EQ(At(3, 0), nullptr);
+}
+
+TEST_F(KeysTest, ADigitOnTheBoardStartsATypedMove) {
+  TypedLines seen;
+  TypeInto({"六歩"}, &seen);
+  Key(Qt::Key_7);
+  EXPECT_EQ(seen.started, "7");
+  ASSERT_NE(At(6, 5), nullptr);
+  EXPECT_EQ(At(6, 5)->Kind(), FU);
+  // Escape leaves the game as it was.
+  seen = {};
+  TypeInto({}, &seen);
+  Key(Qt::Key_3);
+  EXPECT_TRUE(seen.opened);
+  EXPECT_EQ(Game().MoveCount(), 1);
+}
+
+// An optional promotion the text leaves unsaid is asked, as a click asks it; a drop, a capture.
+TEST_F(KeysTest, TypedMovesAskTheUnsaidPromotionAndDrop) {
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  TypedLines seen;
+  TypeInto({"２二角"}, &seen);
+  ChooseMenu("実行(&R)", "指し手入力(&I)");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "角は成りますか？");
+  ASSERT_NE(At(1, 1), nullptr);
+  EXPECT_TRUE(At(1, 1)->IsPromoted());
+  seen = {};
+  TypeInto({"同銀", "B*5e", "５五角打"}, &seen);
+  ChooseMenu("実行(&R)", "指し手入力(&I)");
+  EXPECT_EQ(seen.said, (std::vector<std::string>{""}));
+  seen = {};
+  TypeInto({"B*5e"}, &seen);
+  ChooseMenu("実行(&R)", "指し手入力(&I)");
+  EXPECT_EQ(seen.said, (std::vector<std::string>{""}));
+  ASSERT_NE(At(4, 4), nullptr);
+  EXPECT_EQ(At(4, 4)->Kind(), KA);
+  EXPECT_TRUE(Game().Mochi(Sente)->empty());
+  EXPECT_EQ(Game().MoveCount(), 5);
 }
 
 QAction* MenuAction(QMainWindow* window, const char* menu, const char* item) {
