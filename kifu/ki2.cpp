@@ -4,9 +4,10 @@
 // relative word says which: 左 右 直 (where it stands) and 上 引 寄 (how it moves), and 打 marks
 // a drop. `.ki2` files are Shift_JIS, `.ki2u` files UTF-8.
 
-#include <string_view>
-
 #include "kifu/ki2.h"
+
+#include <string_view>
+#include <utility>
 
 #include "kifu/formats.h"
 #include "kifu/kif_end.h"
@@ -365,4 +366,11 @@ SquareIndex Ki2Resolve(const std::vector<SquareIndex>& candidates, SquareIndex t
 bool ChooseKi2Words(const std::vector<SquareIndex>& candidates, SquareIndex from, SquareIndex to,
                     Side side, bool dragonOrHorse, Ki2Words* words) {
   return ChooseWords(ToSquares(candidates), from, to, side, dragonOrHorse, words);
+}
+
+bool Ki2PlyText(const SgBan& ban, const Sashite& te, std::string* out) {
+  std::string text;
+  if (!AppendKi2Ply(ban, te, &text)) return false;
+  *out = std::move(text);
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kifu/lines.h"
+#include "record/sashite.h"
 #include "rules/sg_ban.h"
 
 // KI2's relative words, which say which of the mover's pieces of a kind goes to a square when
@@ -35,3 +36,7 @@ SquareIndex Ki2Resolve(const std::vector<SquareIndex>& candidates, SquareIndex t
 // false when none do.
 bool ChooseKi2Words(const std::vector<SquareIndex>& candidates, SquareIndex from, SquareIndex to,
                     Side side, bool dragonOrHorse, Ki2Words* words);
+
+// The ply as KI2 writes it, on the board before it is made ("▲７六歩", "△同　銀", "▲５八金右");
+// false when no words name its piece.
+bool Ki2PlyText(const SgBan& ban, const Sashite& te, std::string* out);

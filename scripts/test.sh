@@ -41,7 +41,8 @@ from="the .cpp and .h files git tracks"
 step "$logs/test-format.log" "test: checking the sources' layout ($from)" check_format
 
 # Each fuzz target fuzz_NAME starts from a copy of fuzz/corpus/NAME.
-fuzz_targets=(fuzz_record fuzz_replay fuzz_kif fuzz_ki2 fuzz_csa fuzz_usi fuzz_check)
+fuzz_targets=(fuzz_record fuzz_replay fuzz_kif fuzz_ki2 fuzz_csa fuzz_usi fuzz_check
+  fuzz_move_text)
 build_fuzz() {
   CXX=clang++ cmake -S . -B build-fuzz -DREZO_WERROR=ON -DREZO_FUZZ=ON -DREZO_GUI=OFF \
     -DREZO_BENCH=OFF -DREZO_TESTS=OFF && cmake --build build-fuzz -j"$jobs"
