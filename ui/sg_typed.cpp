@@ -91,13 +91,16 @@ std::string Reason(const SgBan& ban, const TypedMove& move) {
 void TSgMainForm::KI1Click(TObject*) { EnterMove(""); }
 
 void TSgMainForm::EnterMove(const std::string& start) {
+  if (!MayMove()) return;
   std::string text = start;
   InputQuery(kBoxTitle, kPrompt, &text,
              [this](const std::string& line) { return PlayTyped(line); });
 }
 
-// Plays the move and answers nothing, or answers why it cannot be played.
+// Plays the move and answers nothing, or answers why it cannot be played. A match's clock may
+// run out while the box is open, or while the promotion question is.
 std::string TSgMainForm::PlayTyped(const std::string& text) {
+  if (!MayMove()) return StatusBar1->SimpleText();
   const SquareIndex lastTo = sgBan.History().empty() ? kInHand : sgBan.History().back()->To();
   const TypedMove move = ReadMoveText(sgBan, text, lastTo);
   if (move.error != MoveTextError::None) return Reason(sgBan, move);
@@ -107,9 +110,11 @@ std::string TSgMainForm::PlayTyped(const std::string& text) {
   } else {
     const bool promote = move.promotion == Promotion::Promote ||
                          (move.promotion == Promotion::Unsaid && AskPromotion(move.from));
+    if (!MayMove()) return StatusBar1->SimpleText();
     made = sgBan.Move(move.from, move.to, promote);
   }
   if (!made) return "この手は指せません";
+  Moved();
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
   sgFlags.SetCursorSquare(move.to);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,34 @@ TEST_F(MatchTest, PauseStopsBothClocksAndRefusesMoves) {
   at += 500;
   Play(6, 6, 6, 5);
   EXPECT_EQ(form->Match().MoveTimes(), (std::vector<Millis>{1500}));
+}
+
+// A typed move is a move like any other for the clocks; while paused the box does not open.
+TEST_F(MatchTest, ATypedMoveSwitchesTheClocksAndAPauseKeepsTheBoxShut) {
+  StartMatch(1, kByoyomi, 10);
+  at += 2000;
+  WhenModal("QDialog", [](QWidget* box) {
+    auto* line = box->findChild<QLineEdit*>("line");
+    ASSERT_NE(line, nullptr);
+    line->setText("7g7f");
+    QTest::keyClick(line, Qt::Key_Return);
+  });
+  ChooseMenu(kRun, "指し手入力(&I)");
+  EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(form->Match().MoveTimes(), (std::vector<Millis>{2000}));
+  EXPECT_EQ(Clock(Gote), "▶|後手|1:00|秒読み 10秒");
+  ChooseMenu(kRun, kPause);
+  bool opened = false;
+  QTimer::singleShot(200, [&opened] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      opened = true;
+      box->close();
+    }
+  });
+  ChooseMenu(kRun, "指し手入力(&I)");
+  QTest::qWait(300);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(Status(), kPaused);
 }
 
 TEST_F(MatchTest, ResignationEndsTheGame) {
