@@ -7,17 +7,11 @@
 #include "ui/sg_flags.h"
 #include "ui/sg_lang.h"
 #include "ui/sg_main.h"
+#include "ui/sg_names.h"
 
 namespace {
 
 bool OnBoard(int x, int y) { return x >= 0 && x <= 8 && y >= 0 && y <= 8; }
-
-// The promotion question names the piece by the kanji rules/ gives it, looked up under "Koma";
-// these are the names of the pieces that promote, for the catalogue.
-[[maybe_unused]] constexpr const char* kPromotingNames[] = {
-    TrMark("Koma", "飛"), TrMark("Koma", "角"), TrMark("Koma", "銀"),
-    TrMark("Koma", "桂"), TrMark("Koma", "香"), TrMark("Koma", "歩"),
-};
 
 }  // namespace
 
@@ -74,7 +68,8 @@ bool TSgMainForm::SelectBan(int x, int y) {
 }
 
 bool TSgMainForm::AskPromotion(SquareIndex from) {
-  const std::string name = Tr("Koma", sgBan.KomaAt(from)->Name());
+  const Koma* koma = sgBan.KomaAt(from);
+  const std::string name = PieceName(koma->Kind(), koma->IsPromoted());
   return Application->MessageBox(Arg(Tr("SgMain", "%1は成りますか？"), name),
                                  Tr("SgMain", "成/不成の選択"), MB_YESNO | MB_DEFBUTTON1) == IDYES;
 }

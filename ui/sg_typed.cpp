@@ -3,32 +3,19 @@
 // played until it can.
 
 #include <string>
-#include <vector>
 
 #include "kifu/move_text.h"
-#include "kifu/notation.h"
 #include "tk/input_box.h"
 #include "ui/sg_flags.h"
+#include "ui/sg_lang.h"
 #include "ui/sg_main.h"
+#include "ui/sg_names.h"
 
 namespace {
 
-constexpr char kBoxTitle[] = "指し手入力";
-constexpr char kPrompt[] = "指し手（７六歩、同銀右、４五角打、7g7f、7776FU など）:";
-
-// `text` with %1, %2, ... replaced by `values` in turn.
-std::string Fill(std::string text, const std::vector<std::string>& values) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const std::string marker = "%" + std::to_string(i + 1);
-    const std::size_t at = text.find(marker);
-    if (at != std::string::npos) text.replace(at, marker.size(), values[i]);
-  }
-  return text;
-}
-
-std::string SquareName(SquareIndex s) {
-  return std::string(FileKanji(FileOf(s))) + RankKanji(RankOf(s));
-}
+constexpr const char* kBoxTitle = TrMark("SgTyped", "指し手入力");
+constexpr const char* kPrompt =
+    TrMark("SgTyped", "指し手（７六歩、同銀右、４五角打、7g7f、7776FU など）:");
 
 const char* RefusalReason(Refusal refusal) {
   switch (refusal) {
@@ -36,52 +23,56 @@ const char* RefusalReason(Refusal refusal) {
     case Refusal::OutOfRange:
       break;
     case Refusal::NoTurnKoma:
-      return "そこに動かせる駒がありません";
+      return TrMark("SgTyped", "そこに動かせる駒がありません");
     case Refusal::NotItsMovement:
-      return "その駒はそこへ動けません";
+      return TrMark("SgTyped", "その駒はそこへ動けません");
     case Refusal::OwnKomaOnTarget:
-      return "そこには自分の駒があります";
+      return TrMark("SgTyped", "そこには自分の駒があります");
     case Refusal::PathBlocked:
-      return "途中に駒があって進めません";
+      return TrMark("SgTyped", "途中に駒があって進めません");
     case Refusal::PromotionImpossible:
-      return "この手では成れません";
+      return TrMark("SgTyped", "この手では成れません");
     case Refusal::PromotionNotAsked:
-      return "成らなければ指せない手です";
+      return TrMark("SgTyped", "成らなければ指せない手です");
     case Refusal::DropNotInHand:
-      return "持駒に%1がありません";
+      return TrMark("SgTyped", "持駒に%1がありません");
     case Refusal::DropOccupied:
-      return "駒のある升には打てません";
+      return TrMark("SgTyped", "駒のある升には打てません");
     case Refusal::DropDeadSquare:
-      return "そこに打つと動けない駒になります";
+      return TrMark("SgTyped", "そこに打つと動けない駒になります");
     case Refusal::KnightEdgeFile:
-      return "この盤では成らない桂を１筋と９筋に置けません";
+      return TrMark("SgTyped", "この盤では成らない桂を１筋と９筋に置けません");
   }
-  return "盤の外です";
+  return TrMark("SgTyped", "この手は指せません");
 }
 
-// Why the typed move cannot be played, for the box to show.
+// Why the typed move cannot be played, for the box to show. The ways to tell pieces apart stay
+// as the notation writes them: they are what is to be typed.
 std::string Reason(const SgBan& ban, const TypedMove& move) {
-  const std::string piece = KifKomaName(move.kind, move.promoted);
+  const std::string piece = PieceName(move.kind, move.promoted);
   switch (move.error) {
     case MoveTextError::None:
       break;
     case MoveTextError::Unreadable:
-      return "指し手として読めません";
+      return Tr("SgTyped", "指し手として読めません");
     case MoveTextError::OtherSide:
-      return Fill("いまは%1の手番です", {ban.Turn() == Sente ? "先手" : "後手"});
+      return Arg(Tr("SgTyped", "いまは%1の手番です"), SideName(ban.Turn()));
     case MoveTextError::NoPrevious:
-      return "まだ指し手がないので「同」は使えません";
+      return Tr("SgTyped", "まだ指し手がないので「同」は使えません");
     case MoveTextError::NoPiece:
-      return Fill("%1へ行ける%2がありません", {SquareName(move.to), piece});
+      return Arg(Arg(Tr("SgTyped", "%1へ行ける%2がありません"), SquareName(move.to)), piece);
     case MoveTextError::Ambiguous: {
       std::string choices;
       for (const std::string& choice : move.choices)
-        choices += (choices.empty() ? "" : "、") + choice;
-      return Fill("%1へ行ける%2が%3枚あります: %4",
-                  {SquareName(move.to), piece, std::to_string(move.choices.size()), choices});
+        choices += (choices.empty() ? "" : Tr("SgTyped", "、")) + choice;
+      const std::string text =
+          Arg(Arg(Tr("SgTyped", "%1へ行ける%2が%3枚あります: %4"), SquareName(move.to)), piece);
+      return Arg(Arg(text, static_cast<int>(move.choices.size())), choices);
     }
-    case MoveTextError::Refused:
-      return Fill(RefusalReason(move.refusal), {piece});
+    case MoveTextError::Refused: {
+      const std::string reason = Tr("SgTyped", RefusalReason(move.refusal));
+      return move.refusal == Refusal::DropNotInHand ? Arg(reason, piece) : reason;
+    }
   }
   return "";
 }
@@ -93,7 +84,7 @@ void TSgMainForm::KI1Click(TObject*) { EnterMove(""); }
 void TSgMainForm::EnterMove(const std::string& start) {
   if (!MayMove()) return;
   std::string text = start;
-  InputQuery(kBoxTitle, kPrompt, &text,
+  InputQuery(Tr("SgTyped", kBoxTitle), Tr("SgTyped", kPrompt), &text,
              [this](const std::string& line) { return PlayTyped(line); });
 }
 
@@ -113,7 +104,7 @@ std::string TSgMainForm::PlayTyped(const std::string& text) {
     if (!MayMove()) return StatusBar1->SimpleText();
     made = sgBan.Move(move.from, move.to, promote);
   }
-  if (!made) return "この手は指せません";
+  if (!made) return Tr("SgTyped", RefusalReason(Refusal::None));
   Moved();
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();

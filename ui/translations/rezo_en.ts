@@ -27,6 +27,38 @@
         <source>歩</source>
         <translation>pawn</translation>
     </message>
+    <message>
+        <source>玉</source>
+        <translation>king</translation>
+    </message>
+    <message>
+        <source>金</source>
+        <translation>gold</translation>
+    </message>
+    <message>
+        <source>龍</source>
+        <translation>dragon</translation>
+    </message>
+    <message>
+        <source>馬</source>
+        <translation>horse</translation>
+    </message>
+    <message>
+        <source>成銀</source>
+        <translation>promoted silver</translation>
+    </message>
+    <message>
+        <source>成桂</source>
+        <translation>promoted knight</translation>
+    </message>
+    <message>
+        <source>成香</source>
+        <translation>promoted lance</translation>
+    </message>
+    <message>
+        <source>と</source>
+        <translation>tokin</translation>
+    </message>
 </context>
 <context>
     <name>SgClockPanel</name>
@@ -345,6 +377,172 @@
     <message>
         <source>貼り付け(&amp;V)</source>
         <translation>Paste (&amp;V)</translation>
+    </message>
+    <message>
+        <source>指し手入力(&amp;I)</source>
+        <translation>Enter a Move...(&amp;I)</translation>
+    </message>
+</context>
+<context>
+    <name>SgNames</name>
+    <message>
+        <source>１</source>
+        <translation>1</translation>
+    </message>
+    <message>
+        <source>２</source>
+        <translation>2</translation>
+    </message>
+    <message>
+        <source>３</source>
+        <translation>3</translation>
+    </message>
+    <message>
+        <source>４</source>
+        <translation>4</translation>
+    </message>
+    <message>
+        <source>５</source>
+        <translation>5</translation>
+    </message>
+    <message>
+        <source>６</source>
+        <translation>6</translation>
+    </message>
+    <message>
+        <source>７</source>
+        <translation>7</translation>
+    </message>
+    <message>
+        <source>８</source>
+        <translation>8</translation>
+    </message>
+    <message>
+        <source>９</source>
+        <translation>9</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>a</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>b</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>c</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>d</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>e</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>f</translation>
+    </message>
+    <message>
+        <source>七</source>
+        <translation>g</translation>
+    </message>
+    <message>
+        <source>八</source>
+        <translation>h</translation>
+    </message>
+    <message>
+        <source>九</source>
+        <translation>i</translation>
+    </message>
+    <message>
+        <source>先手</source>
+        <translation>sente</translation>
+    </message>
+    <message>
+        <source>後手</source>
+        <translation>gote</translation>
+    </message>
+</context>
+<context>
+    <name>SgTyped</name>
+    <message>
+        <source>指し手入力</source>
+        <translation>Enter a Move</translation>
+    </message>
+    <message>
+        <source>指し手（７六歩、同銀右、４五角打、7g7f、7776FU など）:</source>
+        <translation>Move (as 7g7f, P*5e, 7776FU, ７六歩 or 同銀右):</translation>
+    </message>
+    <message>
+        <source>そこに動かせる駒がありません</source>
+        <translation>No piece of the side to move stands there</translation>
+    </message>
+    <message>
+        <source>その駒はそこへ動けません</source>
+        <translation>That piece does not move that way</translation>
+    </message>
+    <message>
+        <source>そこには自分の駒があります</source>
+        <translation>Your own piece stands there</translation>
+    </message>
+    <message>
+        <source>途中に駒があって進めません</source>
+        <translation>A piece stands in the way</translation>
+    </message>
+    <message>
+        <source>この手では成れません</source>
+        <translation>This move cannot promote</translation>
+    </message>
+    <message>
+        <source>成らなければ指せない手です</source>
+        <translation>This move must promote</translation>
+    </message>
+    <message>
+        <source>持駒に%1がありません</source>
+        <translation>No %1 in hand</translation>
+    </message>
+    <message>
+        <source>駒のある升には打てません</source>
+        <translation>A piece cannot be dropped on another</translation>
+    </message>
+    <message>
+        <source>そこに打つと動けない駒になります</source>
+        <translation>Dropped there, the piece could never move</translation>
+    </message>
+    <message>
+        <source>この盤では成らない桂を１筋と９筋に置けません</source>
+        <translation>On this board an unpromoted knight may not stand on file 1 or 9</translation>
+    </message>
+    <message>
+        <source>この手は指せません</source>
+        <translation>This move cannot be played</translation>
+    </message>
+    <message>
+        <source>指し手として読めません</source>
+        <translation>Not a move in any notation</translation>
+    </message>
+    <message>
+        <source>いまは%1の手番です</source>
+        <translation>It is %1 to move</translation>
+    </message>
+    <message>
+        <source>まだ指し手がないので「同」は使えません</source>
+        <translation>No move was made yet for 同 to refer to</translation>
+    </message>
+    <message>
+        <source>%1へ行ける%2がありません</source>
+        <translation>No %2 can go to %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1へ行ける%2が%3枚あります: %4</source>
+        <translation>%3 pieces (%2) can go to %1: %4</translation>
     </message>
 </context>
 <context>
