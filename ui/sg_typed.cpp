@@ -97,12 +97,12 @@ std::string TSgMainForm::PlayTyped(const std::string& text) {
   if (move.error != MoveTextError::None) return Reason(sgBan, move);
   bool made = false;
   if (move.from == kInHand) {
-    made = sgBan.Drop(sgBan.MochiIndexOfKind(move.kind), move.to);
+    made = PlayMove(kInHand, move.to, false, move.kind);
   } else {
     const bool promote = move.promotion == Promotion::Promote ||
                          (move.promotion == Promotion::Unsaid && AskPromotion(move.from));
     if (!MayMove()) return StatusBar1->SimpleText();
-    made = sgBan.Move(move.from, move.to, promote);
+    made = PlayMove(move.from, move.to, promote);
   }
   if (!made) return Tr("SgTyped", RefusalReason(Refusal::None));
   Moved();

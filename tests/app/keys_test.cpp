@@ -276,6 +276,7 @@ TEST_F(KeysTest, TypedMovesFromTheMenuPlayOrSayWhyNot) {
             (std::vector<std::string>{"指し手として読めません", "いまは先手の手番です", ""}));
   ASSERT_NE(At(6, 5), nullptr);
   EXPECT_EQ(Game().MoveCount(), 1);
+  EXPECT_EQ(form->Review().Steps().size(), 1u) << "the move is in the record";
   EXPECT_EQ(Status(), "後手番です");
 
   // The ambiguity names the words that tell the golds apart; the box stays until one is given.
