@@ -22,12 +22,14 @@ case ${1:-} in
   test)
     # git lists the sources for the format check; fuzzing, formatting, GoogleTest and Google
     # Benchmark, the X server and tools the end-to-end test drives the board with, a headless
-    # Wayland compositor and Qt's Wayland plugin for the window's Wayland test, and the
+    # Wayland compositor and Qt's Wayland plugin for the window's Wayland test, the desktop's
+    # accessibility bus and its Python bindings for what a screen reader finds, and the
     # package's checks (groff for its manual pages).
     packages=(
       "${build[@]}" "${fonts[@]}" "${deb[@]}" git
       clang libclang-rt-14-dev clang-format libgtest-dev libbenchmark-dev
       xvfb xauth xdotool imagemagick weston qt6-wayland
+      dbus-daemon at-spi2-core python3-pyatspi
       lintian appstream desktop-file-utils shared-mime-info groff-base
     )
     # Node.js and npm run the record cross-check; a machine that already has both, from

@@ -173,21 +173,33 @@ void CopyDai(TPaintBox* box) {
   box->Canvas()->CopyRect(strip, BitmapCanvas(), strip);
 }
 
-void DrawBanCursor(SquareIndex square) {
+SquareIndex SquareAt(int row, int column) { return MakeSquare(Turned(8 - column), Turned(row)); }
+
+TRect BanSquareRect(SquareIndex square) {
   const int left = 276 - kSquareSize * ColumnOf(square);
   const int top = kGridTop + kSquareSize * RowOf(square);
-  DrawOutline(BitmapCanvas(), left + 2, top + 2, left + kSquareSize - 1, top + kSquareSize - 1);
+  return Rect(left, top, left + kSquareSize + 1, top + kSquareSize + 1);
 }
 
 // Three pixels round the piece's character cell, which is 14 pixels square.
-void DrawDaiCursor(Side side, int index) {
+TRect DaiPieceRect(Side side, int index) {
   if (IsUpright(side)) {
     const int top = 8 + kHandPitch * index;
-    DrawOutline(BitmapCanvas(), 5, top - 3, 25, top + kKomaHeight + 3);
-  } else {
-    const int bottom = 352 - kHandPitch * index;
-    DrawOutline(BitmapCanvas(), 7, bottom - kKomaHeight - 3, 27, bottom + 3);
+    return Rect(5, top - 3, 25, top + kKomaHeight + 3);
   }
+  const int bottom = 352 - kHandPitch * index;
+  return Rect(7, bottom - kKomaHeight - 3, 27, bottom + 3);
+}
+
+// A pixel clear of the grid lines on each side.
+void DrawBanCursor(SquareIndex square) {
+  const TRect r = BanSquareRect(square);
+  DrawOutline(BitmapCanvas(), r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2);
+}
+
+void DrawDaiCursor(Side side, int index) {
+  const TRect r = DaiPieceRect(side, index);
+  DrawOutline(BitmapCanvas(), r.Left, r.Top, r.Right, r.Bottom);
 }
 
 LOGFONTA* MakeKomaFont(LOGFONTA* out, int escapement) {

@@ -31,6 +31,13 @@ void ClearDai();
 // Sorts the side's hand in place before drawing it, so hand positions follow the picture.
 void DrawMochiKoma(SgBan& ban, Side side);
 void CopyDai(TPaintBox* box);
+// The square drawn at this row and column of the grid, counted from the top left.
+SquareIndex SquareAt(int row, int column);
+// Where a square is drawn on the board, between its grid lines, and a piece at this position of
+// the side's stand with a margin round it, in their boxes' pixels.
+TRect BanSquareRect(SquareIndex square);
+TRect DaiPieceRect(Side side, int index);
+
 // The cursor's outline, two pixels thick, just inside the square's grid lines, or round the
 // piece at this position of the side's stand (drawn after that stand's pieces), wherever the
 // board's orientation puts them.

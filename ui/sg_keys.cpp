@@ -37,13 +37,16 @@ void TSgMainForm::MouseInUse() {
   DrawBoxes();
 }
 
+// Assistive technology follows the cursor as the focus, keys in use or not.
 void TSgMainForm::BoxEnter(TObject*, bool byKey) {
   if (byKey) sgFlags.SetKeysInUse(true);
   if (sgFlags.KeysInUse()) DrawBoxes();
+  TellAccess();
 }
 
 void TSgMainForm::BoxExit(TObject*, bool) {
   if (sgFlags.KeysInUse()) DrawBoxes();
+  TellAccess();
 }
 
 void TSgMainForm::CancelSelection() {

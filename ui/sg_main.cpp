@@ -84,6 +84,7 @@ TSgMainForm::TSgMainForm() {
   sgFlags.ResetCursor();
   LoadDesign();
   LoadReviewPane();
+  ConnectAccess();
   game.Open(Kifu(), &sgBan);
   ShowReview();
   // The view as the user last left it: by default as designed, with the move list beside it.
@@ -109,8 +110,10 @@ void TSgMainForm::NewGame() {
 // one the moves after it are removed, once the user agrees to lose them.
 void TSgMainForm::UndoMove() {
   // In a match the game's last move goes back, whichever position is shown.
+  bool takenBack = false;
   if (game.AtEnd() || match.State() != MatchState::Off) {
-    if (game.TakeBackLast(&sgBan)) TakenBack();
+    takenBack = game.TakeBackLast(&sgBan);
+    if (takenBack) TakenBack();
   } else if (Application->MessageBox(Tr("SgMain", "この局面より後の指し手を削除しますか？"),
                                      Tr("SgMain", "指し手の削除"),
                                      MB_YESNO | MB_DEFBUTTON2) == IDYES) {
@@ -121,6 +124,7 @@ void TSgMainForm::UndoMove() {
   sgFlags.ClearBanSelected();
   ShowReview();
   Redraw();
+  if (takenBack) AnnounceTurn(kTakenBack);
   GameChanged();
 }
 
@@ -213,6 +217,7 @@ void TSgMainForm::DrawBoxes() {
   DrawMochiKoma(sgBan, left);
   if (ShowsCursor(Dai1)) DrawDaiCursor(left, DaiCursor(left));
   CopyDai(Dai1);
+  TellAccess();
 }
 
 // The labels stay inside their frames: a long move number or a longer English text gets a
@@ -262,6 +267,7 @@ void TSgMainForm::KN1Click(TObject*) {
   NewGame();
   Redraw();
   ShowStatus("");
+  AnnounceTurn(kNewGame);
 }
 
 void TSgMainForm::KB1Click(TObject*) { UndoMove(); }
@@ -416,6 +422,7 @@ bool TSgMainForm::OpenRecord(const std::function<void(SgBan*, RecordRead*)>& rea
   MarkSaved();
   Redraw();
   ShowStatus(kLoaded);
+  AnnounceTurn(kLoadedNote);
   return true;
 }
 

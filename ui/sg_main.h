@@ -15,6 +15,7 @@
 #include "tk/lists.h"
 #include "tk/menus.h"
 #include "tk/timer.h"
+#include "ui/sg_access.h"
 #include "ui/sg_game.h"
 #include "ui/sg_kifu.h"
 #include "ui/sg_lang.h"
@@ -282,11 +283,21 @@ class TSgMainForm : public TForm {
   void CancelSelection();
   void DaiKeyDown(Side side, int* key);
 
+  // What assistive technology reads (sg_main_access.cpp): the boxes' descriptions, told after
+  // every drawing, and the announcement of each change of the game.
+  void ConnectAccess();
+  void TellAccess();
+  void AnnouncePosition();
+  void AnnounceTurn(const char* designed);
+
   // Typed moves (sg_typed.cpp): the line box, starting with `start`, and the move it takes.
   void EnterMove(const std::string& start);
   std::string PlayTyped(const std::string& text);
 
   SgBan sgBan;
+  BanAccess banAccess{sgBan};
+  DaiAccess dai0Access{sgBan, true};
+  DaiAccess dai1Access{sgBan, false};
   SgGame game;
   std::vector<std::string> branchTexts;  // what the list of alternatives shows           // the
                                          // record; sgBan shows its line after game.Shown() moves

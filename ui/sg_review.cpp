@@ -127,6 +127,7 @@ bool TSgMainForm::PlayMove(SquareIndex from, SquareIndex to, bool promote, KomaK
   // The rows before the position the move was made on stay as they were.
   ShowReview(static_cast<int>(game.Shown()) - 1);
   GameChanged();
+  AnnouncePosition();
   return true;
 }
 
@@ -136,6 +137,7 @@ void TSgMainForm::StepTo(std::size_t ply) {
   sgFlags.ClearBanSelected();
   ShowShown();
   Redraw();
+  AnnouncePosition();
 }
 
 void TSgMainForm::StepBy(int moves) {

@@ -61,6 +61,37 @@
     </message>
 </context>
 <context>
+    <name>SgAccess</name>
+    <message>
+        <source>盤</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>空き</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1の持駒: %2</source>
+        <translation>%1&apos;s hand: %2</translation>
+    </message>
+    <message>
+        <source>一手戻しました</source>
+        <translation>Took back a move</translation>
+    </message>
+    <message>
+        <source>新しい対局です</source>
+        <translation>A new game</translation>
+    </message>
+    <message>
+        <source>棋譜を読み込みました</source>
+        <translation>Game record loaded</translation>
+    </message>
+</context>
+<context>
     <name>SgClockPanel</name>
     <message>
         <source>秒読み %1秒</source>
