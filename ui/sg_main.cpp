@@ -84,6 +84,8 @@ TSgMainForm::TSgMainForm() {
   sgFlags.ResetCursor();
   LoadDesign();
   LoadReviewPane();
+  // Tab goes from the board to Sente's stand, Gote's, then the move list while it is shown.
+  SetTabOrder({Ban, Dai0, Dai1, KifuList});
   ConnectAccess();
   game.Open(Kifu(), &sgBan);
   ShowReview();

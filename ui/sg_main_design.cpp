@@ -132,8 +132,7 @@ void TSgMainForm::LoadDesign() {
   };
   Ban->OnPaint = [this](TObject* s) { BanPaint(s); };
   ConnectKeys(Ban, [this](TObject* s, int& key, TShiftState sh) { BanKeyDown(s, key, sh); });
-  // Tab goes from the board to Sente's stand, then to Gote's; play starts on the board.
-  SetTabOrder({Ban, Dai0, Dai1});
+  // Play starts on the board.
   Ban->SetFocus();
 
   // object MainMenu1: TMainMenu

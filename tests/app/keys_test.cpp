@@ -112,6 +112,18 @@ TEST_F(KeysTest, TabGoesBoardThenSentesStandThenGotesAndRound) {
   EXPECT_EQ(CursorPixels(form->Dai1), 0);
 }
 
+// With the move list beside the board, Tab goes on from Gote's stand to the list, and round.
+TEST_F(KeysTest, TabReachesTheMoveListWhenItIsShown) {
+  form->ShowKifuPane(true);
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(Focus(), form->Dai1->Widget());
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Focus(), form->KifuList->Widget());
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(Focus(), form->Dai1->Widget());
+}
+
 TEST_F(KeysTest, EscapeCancelsTheSelection) {
   KeyTo(6, 6);
   EXPECT_EQ(sgFlags.BanSelected(), 1);
