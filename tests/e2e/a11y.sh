@@ -46,8 +46,9 @@ if [[ ${1:-} != --inside ]]; then
   done
   [[ -s $work/display ]] || fail "Xvfb reported no display"
   export DISPLAY=:$(head -n1 "$work/display")
-  # The session's own configuration, so no desktop setting of the machine's comes in.
-  export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/run
+  # The session's own configuration and state, so no setting or autosave of another run comes in.
+  export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
+  export XDG_RUNTIME_DIR=$work/run
   mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
   dbus-run-session -- "$0" --inside "$rezo" "$work"
   exit 0
