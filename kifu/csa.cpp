@@ -15,6 +15,7 @@
 
 #include "kifu/csa.h"
 
+#include "kifu/encoding.h"
 #include "kifu/formats.h"
 #include "kifu/kif_header.h"
 #include "kifu/lines.h"
@@ -241,7 +242,9 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
   const KifuLine& main = kifu.main;
   *loss = KifuLoss();
   loss->variations = MovesOnlyLoss(kifu).variations;
-  std::string text = "V2.2\n";
+  // Nothing fails here, so the text goes straight into `out`, whose room a caller may reuse.
+  std::string& text = *out;
+  text.assign("V2.2\n");
   text.reserve(64 + main.moves.size() * 8);
   AppendHeader(kifu, &text, loss);
   AppendStart(kifu.start.position, &text, loss);
@@ -259,7 +262,6 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
     text += "%" + end + "\n";
     AppendTime(main.endElapsedMs, &text);
   }
-  *out = std::move(text);
   return true;
 }
 
@@ -603,8 +605,15 @@ bool CsaReading::Finish(std::string_view text, KifuError* error) {
 
 bool ReadCsa(const std::string& bytes, Kifu* kifu, KifuError* error) {
   if (!RejectNul(bytes, error)) return false;
-  std::string text;
-  if (!DecodeKifText(bytes, &text, error)) return false;
+  // UTF-8, as records mostly are now, is read where it lies; Shift_JIS is decoded first.
+  std::string decoded;
+  std::string_view text = bytes;
+  if (Utf8ErrorOffset(bytes) == std::string::npos) {
+    if (StartsWith(text, kBom)) text.remove_prefix(kBom.size());
+  } else {
+    if (!DecodeKifText(bytes, &decoded, error)) return false;
+    text = decoded;
+  }
   CsaReading reading(kifu);
   LineReader lines(text);
   for (Line line; lines.Next(&line) && !reading.Stopped();) {

@@ -35,28 +35,26 @@ std::vector<std::string_view> UsiWords(std::string_view text) {
 }
 
 bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss) {
-  std::string text = "position ";
-  if (kifu.IsEvenStart()) {
-    text += "startpos";
-  } else {
-    std::string sfen;
-    if (!SfenOf(kifu.start.position, &sfen, &error->reason)) return false;
-    text += "sfen " + sfen;
-  }
+  std::string sfen;
+  if (!kifu.IsEvenStart() && !SfenOf(kifu.start.position, &sfen, &error->reason)) return false;
   const std::vector<KifuMove>& moves = kifu.main.moves;
+  // A king drop has no form: looked for first, so that the text can go straight into `out`,
+  // whose room a caller may reuse, and `out` is left as it was when it cannot be written.
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    if (moves[i].te.IsDrop() && moves[i].te.kind == OU) {
+      error->ply = static_cast<int>(i) + 1;
+      error->reason = kNoKingDrop;
+      return false;
+    }
+  }
+  std::string& text = *out;
+  text.assign(sfen.empty() ? "position startpos" : "position sfen " + sfen);
   if (!moves.empty()) text += " moves";
-  text.reserve(text.size() + moves.size() * 6);
-  int ply = 0;
+  text.reserve(text.size() + moves.size() * 6 + 1);
   for (const KifuMove& move : moves) {
     const Sashite& te = move.te;
-    ++ply;
     text += ' ';
     if (te.IsDrop()) {
-      if (te.kind == OU) {
-        error->ply = ply;
-        error->reason = kNoKingDrop;
-        return false;
-      }
       text += kUsiLetters[te.kind];
       text += '*';
     } else {
@@ -66,7 +64,6 @@ bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* lo
     if (te.promote) text += '+';
   }
   text += '\n';
-  *out = std::move(text);
   *loss = MovesOnlyLoss(kifu);
   return true;
 }
@@ -150,6 +147,7 @@ bool ReadUsi(const std::string& bytes, Kifu* kifu, KifuError* error) {
     if (!ReadStart(w, &i, line, &kifu->start, error)) return false;
     reading.ban.SetUp(kifu->start.position);
     if (i < w.size() && w[i] != "moves") return Refuse(line, "text after the start", error);
+    if (i < w.size()) kifu->main.moves.reserve(w.size() - i - 1);
     for (++i; i < w.size(); ++i) {
       if (!ReadUsiMove(w[i], line, &reading, error)) return false;
     }
