@@ -150,25 +150,24 @@ class Ki2Writer {
   }
 
   // Writes a line whose first move is move `first` + 1 of its path, the board standing before
-  // it; leaves the board so again. False when no words name a move's piece.
+  // it; the board is left somewhere along the line's tree (each variation takes the board back
+  // to its own start, and the end of the record needs none). False when no words name a move's
+  // piece.
   bool Write(const KifuLine& line, std::size_t first) {
     const int before = ban.MoveCount();
-    bool ok = WriteMoves(line, first);
+    if (!WriteMoves(line, first)) return false;
     const std::size_t last = first + line.moves.size();
-    if (ok) AppendKifSummary(line, static_cast<int>(last), ban.Turn(), handicap, out);
+    AppendKifSummary(line, static_cast<int>(last), ban.Turn(), handicap, out);
     for (std::size_t at : KifVariationOrder(line)) {
-      if (!ok) break;
-      while (ban.MoveCount() > before + static_cast<int>(at)) ban.Undo();
       for (const KifuLine& choice : line.variations.at(at)) {
+        while (ban.MoveCount() > before + static_cast<int>(at)) ban.Undo();
         *out += "\r\n変化：";
         *out += std::to_string(first + at + 1);
         *out += "手\r\n";
-        if (!Write(choice, first + at)) ok = false;
-        if (!ok) break;
+        if (!Write(choice, first + at)) return false;
       }
     }
-    while (ban.MoveCount() > before) ban.Undo();
-    return ok;
+    return true;
   }
 
  private:
