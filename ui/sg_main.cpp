@@ -310,6 +310,7 @@ bool TSgMainForm::MayLeaveGame(const char* title) {
   if (!HasUnsavedMoves() && !match.InProgress()) return true;
   const bool running = match.State() == MatchState::Playing;
   match.Pause();
+  RecordMatch();
   bool leave = false;
   switch (Application->MessageBox(Tr("SgMain", "棋譜を保存しますか？"), Tr("SgMain", title),
                                   MB_YESNOCANCEL | MB_DEFBUTTON1)) {
@@ -322,7 +323,10 @@ bool TSgMainForm::MayLeaveGame(const char* title) {
     default:
       break;
   }
-  if (!leave && running) match.Resume();
+  if (!leave && running) {
+    match.Resume();
+    RecordMatch();
+  }
   ShowClocks();
   return leave;
 }

@@ -452,6 +452,54 @@ TEST_F(MatchTest, SaveWritesTheMatchInEachFormat) {
   }
 }
 
+// A record saved from a match opens with its names and times shown, and no clock runs.
+TEST_F(MatchTest, ReopeningAMatchRecordShowsNamesAndTimesAndStartsNoClock) {
+  struct Row {
+    const char* name;
+    const char* text;
+  };
+  const Row rows[] = {
+      {"saved.csa",
+       "V2.2\nN+羽生\nN-藤井\n$TIME_LIMIT:00:01+10\nPI\n+\n+7776FU\nT3\n-3334FU\nT12\n"
+       "%TORYO\n"},
+      {"saved.kifu",
+       "先手：羽生\r\n後手：藤井\r\n持ち時間：1分\r\n秒読み：10秒\r\n手合割：平手\r\n"
+       "手数----指手---------消費時間--\r\n   1 ７六歩(77)   ( 0:03/00:00:03)\r\n"
+       "   2 ３四歩(33)   ( 0:12/00:00:12)\r\n   3 投了         ( 0:01/00:00:04)\r\n"
+       "まで2手で後手の勝ち\r\n"},
+  };
+  for (const Row& row : rows) {
+    const std::string path = Path(row.name);
+    WriteAll(path, row.text);
+    Open(path);
+    ASSERT_EQ(Game().MoveCount(), 2) << row.name;
+    EXPECT_EQ(form->PlayersLabel->Caption(), "▲羽生\n△藤井") << row.name;
+    EXPECT_EQ(form->KifuList->RowText(1), "1 ▲７六歩  0:03") << row.name;
+    EXPECT_EQ(form->KifuList->RowText(2), "2 △３四歩  0:12") << row.name;
+    EXPECT_EQ(form->Match().State(), MatchState::Off) << row.name;
+    EXPECT_EQ(form->ClockPanel(), nullptr) << row.name;
+  }
+}
+
+// Leaving a match in progress asks to save it, and the record saved then ends 中断; answered
+// Cancel, the match goes on.
+TEST_F(MatchTest, LeavingAMatchAsksAndARecordSavedThenEndsSuspended) {
+  StartMatch(10, kByoyomi, 30);
+  Play(6, 6, 6, 5);
+  leaveAnswer = IDCANCEL;
+  ChooseMenu("ファイル(&F)", "新規(&N)");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, "棋譜を保存しますか？");
+  EXPECT_EQ(form->Match().State(), MatchState::Playing);
+  EXPECT_EQ(form->Review().Record().main.end, KifuEnd::None);
+  leaveAnswer = IDYES;
+  const std::string path = Path("left.kifu");
+  AnswerFileDialog(path);
+  ChooseMenu("ファイル(&F)", "新規(&N)");
+  EXPECT_NE(ReadAll(path).find("   2 中断"), std::string::npos) << ReadAll(path);
+  EXPECT_EQ(form->Match().State(), MatchState::Off);
+}
+
 // A match from an earlier position of the record plays on from there; while it goes on, the
 // earlier positions may be looked at, but moves are made on the last.
 TEST_F(MatchTest, AMatchPlaysOnFromThePositionShown) {
