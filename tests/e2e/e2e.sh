@@ -5,7 +5,8 @@
 # go on answering and keep the game; Open asks about the unsaved game first), and File > Exit
 # asks about the unsaved game: Cancel keeps it, Yes saves it through the Save dialog and the
 # program ends. Then the board is started with a Shift_JIS KIF record on its command line,
-# opens a .kqv and the KIF through File > Open, and saves the KIF again through File > Save.
+# opens a .kqv and the KIF through File > Open, saves the KIF again through File > Save (its
+# names and comment kept) and opens a handicap record.
 # Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
 # the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
 set -euo pipefail
@@ -259,11 +260,15 @@ rezo_pid=
 [[ $(head -c 2 "$work/saved.kqv" 2>/dev/null) == "# " ]] || fail "Yes did not save the game as saved.kqv"
 echo "e2e: Yes saved the game as saved.kqv and the program ended with exit code 0"
 
-# A KIF record in Shift_JIS, as other shogi programs write one: two pawn moves, a bishop trade
-# and a bishop dropped on 4e.
-printf '%s\r\n' '手合割：平手' '手数----指手---------消費時間--' '   1 ７六歩(77)' \
-  '   2 ３四歩(33)' '   3 ２二角成(88)' '   4 同　銀(31)' '   5 ４五角打' '   6 投了' |
+# A KIF record in Shift_JIS, as other shogi programs write one, with the players' names and a
+# comment: two pawn moves, a bishop trade and a bishop dropped on 4e.
+printf '%s\r\n' '先手：羽生善治' '後手：谷川浩司' '手合割：平手' '手数----指手---------消費時間--' \
+  '   1 ７六歩(77)' '*角道を開ける' '   2 ３四歩(33)' '   3 ２二角成(88)' '   4 同　銀(31)' \
+  '   5 ４五角打' '   6 投了' |
   iconv -f UTF-8 -t CP932 >"$work/game.kif"
+# A handicap game, 香落ち: Gote (上手) plays without the lance on 1a and moves first.
+printf '%s\r\n' '手合割：香落ち' '手数----指手---------消費時間--' '   1 ３四歩(33)' |
+  iconv -f UTF-8 -t CP932 >"$work/handicap.kif"
 kif_game_shown() {  # where
   shot
   [[ $(ink 3 4) -gt 20 ]] || fail "$1: no bishop on 4e"
@@ -302,7 +307,19 @@ plies=$(iconv -f CP932 -t UTF-8 "$work/saved.kif" | tr -d '\r' |
   sed -n 's/^ *\([0-9]*\) \([^ (]*\).*/\1 \2/p' | tr '\n' ,)
 [[ $plies == "1 ７六歩,2 ３四歩,3 ２二角成,4 同　銀,5 ４五角打,"* ]] ||
   fail "saved.kif holds other plies: $plies"
-echo "e2e: saved as a Shift_JIS KIF through File > Save"
+saved=$(iconv -f CP932 -t UTF-8 "$work/saved.kif" | tr -d '\r')
+for kept in '先手：羽生善治' '後手：谷川浩司' '*角道を開ける'; do
+  grep -qxF "$kept" <<<"$saved" || fail "saved.kif lost the line $kept"
+done
+echo "e2e: saved as a Shift_JIS KIF through File > Save, names and comment kept"
+
+# A handicap record opens at its start, the lance on 1a gone, and the title names it.
+open_file "$work/handicap.kif"
+shot
+[[ $(ink 0 0) -eq 0 && $(ink 1 0) -gt 20 ]] || fail "the handicap's start is not shown"
+[[ $(ink 2 3) -gt 20 && $(ink 2 2) -eq 0 ]] || fail "the handicap's first move is not shown"
+[[ $(xdotool getwindowname "$wid") == "$work/handicap.kif" ]] || fail "the title is not the handicap's"
+echo "e2e: a handicap record opened at its start"
 
 # Nothing unsaved: Exit closes at once.
 exit_from_file_menu "$rezo_pid" $((win_x + 20)) $((win_y + cy / 2))
