@@ -484,6 +484,12 @@ TEST_F(FormTest, StatusTextOfTheSameSizeRelaysNothingOut) {
   QTest::qWait(20);
   EventCounter requests(QEvent::LayoutRequest);
   bar->Widget()->installEventFilter(&requests);
+  // On a loaded machine the show's own layout can still be on its way; count only once it is.
+  for (int i = 0; i < 50; ++i) {
+    requests.count = 0;
+    QTest::qWait(20);
+    if (requests.count == 0) break;
+  }
   const struct {
     const char* text;
     bool relaid;
