@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -66,8 +67,12 @@ class ItemInterface : public QAccessibleInterface, public QAccessibleTableCellIn
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     if (!isValid()) return {};
+    // The item's designed pixels where a zoomed window shows them.
     const TRect r = Model()->ItemRect(index);
-    return {box->mapToGlobal(QPoint(r.Left, r.Top)), QSize(r.Right - r.Left, r.Bottom - r.Top)};
+    const double zoom = ZoomOf(box);
+    const QPoint first(DevicePixel(r.Left, zoom), DevicePixel(r.Top, zoom));
+    const QPoint end(DevicePixel(r.Right, zoom), DevicePixel(r.Bottom, zoom));
+    return {box->mapToGlobal(first), QSize(end.x() - first.x(), end.y() - first.y())};
   }
   QAccessible::Role role() const override {
     return IsCell() ? QAccessible::Cell : QAccessible::ListItem;
@@ -139,7 +144,10 @@ class BoxInterface : public QAccessibleWidget, public QAccessibleTableInterface 
     return -1;
   }
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+    const QPoint local = widget()->mapFromGlobal(QPoint(x, y));
+    const double zoom = ZoomOf(widget());
+    const QPoint at(static_cast<int>(std::floor(local.x() / zoom)),
+                    static_cast<int>(std::floor(local.y() / zoom)));
     for (int i = 0; i < model->Count(); ++i) {
       const TRect r = model->ItemRect(i);
       if (at.x() >= r.Left && at.x() < r.Right && at.y() >= r.Top && at.y() < r.Bottom)

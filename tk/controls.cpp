@@ -7,18 +7,44 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QStatusBar>
+#include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "tk/events.h"
 #include "tk/menus.h"
+
+// Zoom
+
+namespace {
+
+const char kZoomProperty[] = "tkZoom";
+
+// A zoomed window's pixels back in designed ones: a designed span [l, r) covers
+// [round(l·z), round(r·z)) on screen, and each end comes back to itself.
+int Unzoomed(int pixels, double zoom) {
+  return zoom == 1 ? pixels : static_cast<int>(std::lround(pixels / zoom));
+}
+
+}  // namespace
+
+double ZoomOf(const QWidget* widget) {
+  if (!widget) return 1;
+  const QVariant zoom = widget->window()->property(kZoomProperty);
+  return zoom.isValid() ? zoom.toDouble() : 1;
+}
+
+void SetZoomOf(QWidget* window, double zoom) { window->setProperty(kZoomProperty, zoom); }
 
 // Widget fonts
 
@@ -37,16 +63,15 @@ class RatioFont : public QObject {
     Fit();
   }
 
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) Fit();
-    return false;
-  }
-
- private:
+  // Set larger by the zoom, and smoothed where the screen's device pixels per designed pixel
+  // are more than one, as the designed text is on a screen of that ratio.
   void Fit() {
     QFont fitted = font;
-    if (widget->devicePixelRatioF() > 1) {
+    const double zoom = ZoomOf(widget);
+    if (zoom != 1 && fitted.pixelSize() > 0) {
+      fitted.setPixelSize(std::max(1, DevicePixel(fitted.pixelSize(), zoom)));
+    }
+    if (widget->devicePixelRatioF() * zoom > 1) {
       fitted.setStyleStrategy(QGuiApplication::font().styleStrategy());
     }
     if (widget->font() != fitted || widget->font().styleStrategy() != fitted.styleStrategy()) {
@@ -54,6 +79,13 @@ class RatioFont : public QObject {
     }
   }
 
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) Fit();
+    return false;
+  }
+
+ private:
   QWidget* widget;
   QFont font;
 };
@@ -67,16 +99,37 @@ void SetWidgetFont(QWidget* widget, const QFont& font) {
   ratioFont->Apply(font);
 }
 
+void RefitWidgetFonts(QWidget* root) {
+  if (!root) return;
+  // Found by name: the class has no meta-object of its own for a cast to tell it apart.
+  for (QObject* font : root->findChildren<QObject*>(QStringLiteral("tkRatioFont"))) {
+    static_cast<RatioFont*>(font)->Fit();
+  }
+}
+
 // TControl
 
 TControl::TControl(QWidget* widget) : widget(widget) {}
 
 QWidget* TControl::Widget() const { return widget.data(); }
 
-int TControl::Left() const { return widget ? widget->x() : 0; }
-int TControl::Top() const { return widget ? widget->y() : 0; }
-int TControl::Width() const { return widget ? widget->width() : 0; }
-int TControl::Height() const { return widget ? widget->height() : 0; }
+// A window's own place on the desktop is not zoomed.
+double TControl::Zoom() const { return widget && !widget->isWindow() ? ZoomOf(widget) : 1; }
+
+int TControl::Left() const { return widget ? Unzoomed(widget->x(), Zoom()) : 0; }
+int TControl::Top() const { return widget ? Unzoomed(widget->y(), Zoom()) : 0; }
+
+int TControl::Width() const {
+  if (!widget) return 0;
+  const double zoom = Zoom();
+  return Unzoomed(widget->x() + widget->width(), zoom) - Unzoomed(widget->x(), zoom);
+}
+
+int TControl::Height() const {
+  if (!widget) return 0;
+  const double zoom = Zoom();
+  return Unzoomed(widget->y() + widget->height(), zoom) - Unzoomed(widget->y(), zoom);
+}
 
 bool TControl::Visible() const { return widget && !widget->isHidden(); }
 
@@ -91,7 +144,20 @@ void TControl::SetEnabled(bool on) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  if (widget) widget->setGeometry(left, top, width, height);
+  placed = true;
+  designedLeft = left;
+  designedTop = top;
+  designedWidth = width;
+  designedHeight = height;
+  if (!widget) return;
+  const double zoom = Zoom();
+  const int x = DevicePixel(left, zoom), y = DevicePixel(top, zoom);
+  widget->setGeometry(x, y, DevicePixel(left + width, zoom) - x,
+                      DevicePixel(top + height, zoom) - y);
+}
+
+void TControl::Rezoom() {
+  if (placed) SetBounds(designedLeft, designedTop, designedWidth, designedHeight);
 }
 
 // TPaintBox
@@ -127,11 +193,11 @@ class TPaintBox::BoxWidget : public QWidget {
     painting = false;
     // The picture holds the device pixels the box covers: drawn from the first of them, they
     // land one to one.
-    const double ratio = canvas.PixelRatio();
-    const QPointF first(DevicePixel(canvas.OriginX(), ratio) / ratio - canvas.OriginX(),
-                        DevicePixel(canvas.OriginY(), ratio) / ratio - canvas.OriginY());
+    const QPointF first(DevicePixel(at.x(), screenRatio) / screenRatio - at.x(),
+                        DevicePixel(at.y(), screenRatio) / screenRatio - at.y());
     QPainter painter(this);
-    painter.drawImage(QRectF(first, QSizeF(image.width() / ratio, image.height() / ratio)), image);
+    painter.drawImage(
+        QRectF(first, QSizeF(image.width() / screenRatio, image.height() / screenRatio)), image);
   }
 
   void resizeEvent(QResizeEvent*) override { Fit(); }
@@ -151,17 +217,20 @@ class TPaintBox::BoxWidget : public QWidget {
   // uncovered parts show the button face. After a change of screen the old picture is shown
   // enlarged or reduced until the box is drawn again.
   void Fit() {
-    const double ratio = devicePixelRatioF();
-    const QPoint at = window() == this ? QPoint() : mapTo(window(), QPoint(0, 0));
-    const auto span = [ratio](int from, int n) {
-      return DevicePixel(from + n, ratio) - DevicePixel(from, ratio);
+    const double screen = devicePixelRatioF(), zoom = ZoomOf(this), ratio = screen * zoom;
+    const QPoint place = window() == this ? QPoint() : mapTo(window(), QPoint(0, 0));
+    const auto span = [screen](int from, int n) {
+      return DevicePixel(from + n, screen) - DevicePixel(from, screen);
     };
-    const QSize device(span(at.x(), width()), span(at.y(), height()));
+    const QSize device(span(place.x(), width()), span(place.y(), height()));
     const double oldRatio = canvas.PixelRatio();
-    const bool moved = at != QPoint(canvas.OriginX(), canvas.OriginY());
-    if (image.size() == device && oldRatio == ratio && !moved) return;
+    const bool moved = place != at;
+    if (image.size() == device && oldRatio == ratio && screenRatio == screen && !moved) return;
+    at = place;
+    screenRatio = screen;
     canvas.SetPixelRatio(ratio);
-    canvas.SetOrigin(at.x(), at.y());
+    const QPoint origin = DesignedOrigin(zoom);
+    canvas.SetOrigin(origin.x(), origin.y());
     QImage fitted(device, QImage::Format_RGB32);
     if (fitted.isNull()) {
       image = QImage();
@@ -179,14 +248,48 @@ class TPaintBox::BoxWidget : public QWidget {
   // The widget's logical pixels that show the picture's `device` pixels, with one more on each
   // side: the window system rounds a fractional ratio's spans its own way.
   QRect Covering(const TRect& device) const {
-    const double ratio = canvas.PixelRatio();
-    const int x = canvas.OriginX(), y = canvas.OriginY();
-    const int dx = DevicePixel(x, ratio), dy = DevicePixel(y, ratio);
-    const int left = LogicalPixel(dx + device.Left, ratio) - x - 1;
-    const int top = LogicalPixel(dy + device.Top, ratio) - y - 1;
-    const int right = LogicalPixel(dx + device.Right - 1, ratio) - x + 2;
-    const int bottom = LogicalPixel(dy + device.Bottom - 1, ratio) - y + 2;
+    const double s = screenRatio;
+    const int dx = DevicePixel(at.x(), s), dy = DevicePixel(at.y(), s);
+    const int left = LogicalPixel(dx + device.Left, s) - at.x() - 1;
+    const int top = LogicalPixel(dy + device.Top, s) - at.y() - 1;
+    const int right = LogicalPixel(dx + device.Right - 1, s) - at.x() + 2;
+    const int bottom = LogicalPixel(dy + device.Bottom - 1, s) - at.y() + 2;
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & rect();
+  }
+
+ public:
+  // The designed pixel whose device pixels hold `position`, a point of the widget, as drawing
+  // maps them.
+  QPoint DesignedPixel(QPointF position) {
+    Fit();
+    const double zoom = ZoomOf(this), s = devicePixelRatioF();
+    if (zoom == 1) {
+      return QPoint(LogicalPixel(DevicePixel(position.x(), s), s),
+                    LogicalPixel(DevicePixel(position.y(), s), s));
+    }
+    // The picture's device pixel under the mouse, then the designed pixel the canvas draws
+    // there.
+    const double ratio = canvas.PixelRatio();
+    const auto designed = [&](double p, int place, int origin) {
+      const int device = DevicePixel(p + place, s) - DevicePixel(place, s);
+      return LogicalPixel(DevicePixel(origin, ratio) + device, ratio) - origin;
+    };
+    return QPoint(designed(position.x(), at.x(), canvas.OriginX()),
+                  designed(position.y(), at.y(), canvas.OriginY()));
+  }
+
+ private:
+  // Where the box lies on the designed window's grid: its place in the client area unzoomed,
+  // below the window's top (the menu bar), which is not zoomed. So the canvas rounds its spans
+  // as the designed window's would on a screen of the canvas's ratio.
+  QPoint DesignedOrigin(double zoom) const {
+    if (zoom == 1) return at;
+    const auto* main = qobject_cast<const QMainWindow*>(window());
+    const QWidget* client = main ? main->centralWidget() : nullptr;
+    if (!client || !client->isAncestorOf(this)) return at;
+    const QPoint inClient = mapTo(client, QPoint(0, 0));
+    return client->mapTo(window(), QPoint(0, 0)) +
+           QPoint(Unzoomed(inClient.x(), zoom), Unzoomed(inClient.y(), zoom));
   }
 
   // Only the moves of the focus inside the window are told: the window's own activation, or a
@@ -201,6 +304,8 @@ class TPaintBox::BoxWidget : public QWidget {
   TPaintBox* owner;
   QImage image;
   TCanvas canvas;
+  QPoint at;  // where the box lies in its window
+  double screenRatio = 1;
   bool painting = false;
   bool pictureOnly = false;
 };
@@ -292,11 +397,7 @@ void TPaintBox::BoxWidget::mousePressEvent(QMouseEvent* event) {
     return;
   }
   event->accept();
-  // The logical pixel whose device pixels hold the mouse, as drawing maps them.
-  const double ratio = devicePixelRatioF();
-  const QPointF position = event->position();
-  const QPoint at(LogicalPixel(DevicePixel(position.x(), ratio), ratio),
-                  LogicalPixel(DevicePixel(position.y(), ratio), ratio));
+  const QPoint at = DesignedPixel(event->position());
   const QPoint screen = event->globalPosition().toPoint();
   const QPointer<BoxWidget> alive(this);
   CallHandler(owner->OnMouseDown, owner, button, ToShift(*event), at.x(), at.y());
@@ -422,9 +523,11 @@ std::string TLabel::Caption() const {
 }
 
 void TLabel::SetBounds(int left, int top, int width, int height) {
-  designedWidth = width;
-  designedHeight = height;
   TControl::SetBounds(left, top, width, height);
+  if (Widget()) {
+    placedWidth = Widget()->width();
+    placedHeight = Widget()->height();
+  }
   FitCaption();
 }
 
@@ -451,7 +554,7 @@ void TLabel::FontChanged() {
 void TLabel::FitCaption() {
   QWidget* label = Widget();
   if (!label) return;
-  label->resize(QSize(designedWidth, designedHeight).expandedTo(label->sizeHint()));
+  label->resize(QSize(placedWidth, placedHeight).expandedTo(label->sizeHint()));
 }
 
 // TStatusBar

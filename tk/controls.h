@@ -63,8 +63,21 @@ class TWinParent;
 // text is. The widget follows when it moves to a screen of another ratio.
 void SetWidgetFont(QWidget* widget, const QFont& font);
 
+// A form may be zoomed (TForm::SetZoom): its controls keep their bounds and fonts in the
+// designed pixels, and on screen each is that many times larger, its text set that many times
+// larger and its paint boxes drawn at that many times the screen's device pixel ratio, so the
+// whole window is drawn as the designed one is on a screen of that ratio. 1 (no zoom) for a
+// widget without a zoomed window.
+double ZoomOf(const QWidget* widget);
+// Sets the zoom of the top-level `window` (TForm::SetZoom, which places its controls again).
+void SetZoomOf(QWidget* window, double zoom);
+// Fits the fonts given through SetWidgetFont to `root` and the widgets inside it to the zoom
+// they are shown at now.
+void RefitWidgetFonts(QWidget* root);
+
 // A control placed on a parent. Its widget is owned by the parent widget and may be destroyed
-// with it before the control is; Widget() is null from then on.
+// with it before the control is; Widget() is null from then on. Bounds are in designed pixels,
+// whatever the zoom of the window; Rezoom places the control again at its window's zoom now.
 class TControl : public TObject {
  public:
   TControl(const TControl&) = delete;
@@ -82,13 +95,18 @@ class TControl : public TObject {
   TAlign Align() const { return align; }
   void SetAlign(TAlign a) { align = a; }
   QWidget* Widget() const;
+  void Rezoom();
 
  protected:
   explicit TControl(QWidget* widget);
 
  private:
+  double Zoom() const;
+
   QPointer<QWidget> widget;
   TAlign align = alNone;
+  bool placed = false;  // the bounds below were given
+  int designedLeft = 0, designedTop = 0, designedWidth = 0, designedHeight = 0;
 };
 
 // Tab goes from each control to the next of `order`, Shift+Tab the other way. Tab goes round
@@ -113,7 +131,8 @@ class TWinParent : public TControl {
 // box's popup menu, when it has one, at the mouse position. On a screen with a device pixel ratio
 // other than 1 the picture holds the screen's device pixels (the canvas draws logical calls into
 // them, and a box moved to another screen is drawn at the new ratio when it next paints), while
-// X and Y stay logical: the pixel whose device span holds the mouse.
+// X and Y stay logical: the pixel whose device span holds the mouse. In a zoomed window the
+// canvas's ratio is the screen's times the zoom, and X and Y stay in designed pixels.
 // A box that is a tab stop takes the keyboard focus by Tab and by a click, and then gets the
 // keys in OnKeyDown; Focused means the box is its window's focus, also while another window is
 // active, so OnEnter and OnExit report only the moves of the focus inside the window.
@@ -159,8 +178,8 @@ class TLabel : public TControl {
   void FitCaption();
 
   TFont font;
-  int designedWidth = 0;
-  int designedHeight = 0;
+  int placedWidth = 0;  // the size SetBounds gave it, in the window's pixels
+  int placedHeight = 0;
 };
 
 // The status bar along the bottom of a form. In simple mode it shows one text. The bar shows a new

@@ -1,6 +1,7 @@
 #include "tk/forms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <QApplication>
@@ -254,9 +255,22 @@ void TForm::SetCaption(const std::string& text) {
   AsFormWindow(window)->SetTitle(text);
 }
 
-int TForm::ClientWidth() const { return client->width(); }
+int TForm::ClientWidth() const { return static_cast<int>(std::lround(client->width() / Zoom())); }
 
-int TForm::ClientHeight() const { return client->height(); }
+int TForm::ClientHeight() const { return static_cast<int>(std::lround(client->height() / Zoom())); }
+
+double TForm::Zoom() const { return ZoomOf(window); }
+
+// The fonts first: a label's size follows its text.
+void TForm::SetZoom(double zoom) {
+  if (!(zoom > 0) || zoom == Zoom()) return;
+  SetZoomOf(window, zoom);
+  RefitWidgetFonts(window);
+  SetBorderStyle(AsFormWindow(window)->borderStyle);
+  for (const auto& component : components) {
+    if (auto* control = dynamic_cast<TControl*>(component.get())) control->Rezoom();
+  }
+}
 
 void TForm::SetClientSize(int width, int height) {
   FormWindow* w = AsFormWindow(window);
@@ -271,8 +285,10 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   FormWindow* w = AsFormWindow(window);
   w->borderStyle = style;
   SetBorderIcons(w->borderIcons);
+  const int width = DevicePixel(w->clientWidth, Zoom()),
+            height = DevicePixel(w->clientHeight, Zoom());
   if (IsFixed(style)) {
-    client->setFixedSize(w->clientWidth, w->clientHeight);
+    client->setFixedSize(width, height);
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     return;
   }
@@ -281,7 +297,7 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   window->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
   if (w->clientWidth <= 0 || w->clientHeight <= 0) return;
   const int bar = window->menuWidget() ? window->menuWidget()->sizeHint().height() : 0;
-  window->resize(w->clientWidth, w->clientHeight + bar);
+  window->resize(width, height + bar);
 }
 
 void TForm::SetBorderIcons(TBorderIcons icons) {

@@ -46,6 +46,11 @@ class TForm : public TWinParent {
   void SetPosition(TPosition position);
   TFont* Font() { return &font; }
   void FontChanged();
+  // How many times larger than designed the client area is shown (controls.h, ZoomOf): the
+  // client size, the controls' bounds and every position the window code sees stay designed
+  // pixels. 1 unless set; the menu bar stays as the desktop draws it.
+  double Zoom() const;
+  void SetZoom(double zoom);
   void SetMenu(TMainMenu* menu);
   void Show();
   // Closes the window, by this call or by the window's close button; closing the main form ends

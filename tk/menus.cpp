@@ -29,6 +29,10 @@ QKeySequence::StandardKey StandardKey(TShortCut key) {
       return QKeySequence::Copy;
     case scPaste:
       return QKeySequence::Paste;
+    case scZoomIn:
+      return QKeySequence::ZoomIn;
+    case scZoomOut:
+      return QKeySequence::ZoomOut;
     case scNone:
       break;
   }
@@ -36,10 +40,13 @@ QKeySequence::StandardKey StandardKey(TShortCut key) {
 }
 
 // Windows' scheme, which Qt also uses where it knows no desktop, has no key for Quit; there it
-// is Ctrl+Q, as on the other desktops.
+// is Ctrl+Q, as on the other desktops. Zooming in also takes Ctrl+=, the plus key unshifted on
+// most keyboards.
 QList<QKeySequence> KeysOf(TShortCut key) {
   QList<QKeySequence> keys = QKeySequence::keyBindings(StandardKey(key));
   if (keys.isEmpty() && key == scQuit) keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  const QKeySequence unshiftedPlus(Qt::CTRL | Qt::Key_Equal);
+  if (key == scZoomIn && !keys.contains(unshiftedPlus)) keys.append(unshiftedPlus);
   return keys;
 }
 

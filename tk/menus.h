@@ -21,7 +21,18 @@ class QMenuBar;
 class QAction;
 class TForm;
 
-enum TShortCut : std::uint8_t { scNone, scNew, scOpen, scSave, scQuit, scUndo, scCopy, scPaste };
+enum TShortCut : std::uint8_t {
+  scNone,
+  scNew,
+  scOpen,
+  scSave,
+  scQuit,
+  scUndo,
+  scCopy,
+  scPaste,
+  scZoomIn,
+  scZoomOut
+};
 
 class TMenuItem : public TObject {
  public:

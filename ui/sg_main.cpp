@@ -95,6 +95,7 @@ TSgMainForm::TSgMainForm() {
   VF1->SetChecked(sgFlags.Flipped());
   VL1->SetChecked(sgFlags.MarksLastMove());
   ShowKifuPane(Settings().Flag(kKifuPaneKey, true));
+  ZoomToRemembered();
   MarkSaved();
 }
 

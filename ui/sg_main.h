@@ -27,6 +27,7 @@ class SgClockPanel;
 constexpr char kKifuPaneKey[] = "view/kifu";
 constexpr char kFlippedKey[] = "view/flipped";
 constexpr char kLastMoveKey[] = "view/lastmove";
+constexpr char kZoomKey[] = "view/zoom";  // the window's size in percent of the designed one
 
 // The designed font heights of the turn and mode labels; a longer text (a long move number, the
 // English) makes them smaller.
@@ -111,6 +112,10 @@ class TSgMainForm : public TForm {
   TMenuItem* VK1 = nullptr;        // View > Record (棋譜): the review pane
   TMenuItem* VF1 = nullptr;        // View > Turn the board round (盤面反転)
   TMenuItem* VL1 = nullptr;        // View > Mark the last move (最終手を表示)
+  TMenuItem* VZ1 = nullptr;        // View > Zoom (拡大), a submenu: the sizes, then
+  TMenuItem* N5 = nullptr;         // > a separator,
+  TMenuItem* VZI1 = nullptr;       // > one size larger (大きく), Ctrl++
+  TMenuItem* VZO1 = nullptr;       // > one size smaller (小さく), Ctrl+-
 
   // Event handlers, connected by LoadDesign.
   void ExitX1Click(TObject* sender);
@@ -167,6 +172,13 @@ class TSgMainForm : public TForm {
   void StepTo(std::size_t ply);
   void StepBy(int moves);
 
+  // View > Zoom: the window's size in percent of the designed one (100, 125, 150 or 200).
+  int ZoomPercent() const { return zoomPercent; }
+  // Chooses a size as the menu does, remembered in the settings; StepZoom goes the given
+  // number of sizes up or down, stopping at the ends.
+  void ChooseZoom(int percent);
+  void StepZoom(int steps);
+
   // Opens `path` as File > Open would, once the board has first been drawn (so the status text
   // it leaves is not painted over).
   void OpenAtStart(const std::string& path) { startFile = path; }
@@ -212,6 +224,10 @@ class TSgMainForm : public TForm {
   void LoadReviewMenus();
   void SetFlipped(bool on);
   void SetMarksLastMove(bool on);
+  // View > Zoom (sg_zoom.cpp): its items, and the size shown.
+  void LoadZoomMenu();
+  void ZoomTo(int percent);
+  void ZoomToRemembered();
   // Brings the pane up to date after the record or the position shown changed; the rows before
   // `firstChanged` are known to be as they were.
   void ShowReview(int firstChanged = 0);
@@ -313,6 +329,8 @@ class TSgMainForm : public TForm {
   const char* modeText = "";
   std::function<std::string()> statusText = [] { return std::string(); };
   std::vector<TMenuItem*> recentItems;
+  std::vector<TMenuItem*> zoomItems;  // View > Zoom's sizes, smallest first
+  int zoomPercent = 100;
   std::string recordPath;  // the file the game was last opened from or saved to
   Autosave autosave;
   std::string autosaveText;  // kept, so a long game's text reuses its memory move after move

@@ -329,3 +329,101 @@ TEST_F(ScreenChangeTest, WindowTextIsSmoothedOnlyAboveRatioOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window zoomed on a screen of ratio 1 is the designed window on a screen of the zoom's
+// ratio: the same device pixels in the board and the stands, whatever the view shows.
+class ZoomScreenTest : public AppTest {
+ protected:
+  void MoveTo(QScreen* screen) {
+    QMainWindow* window = form->Window();
+    window->windowHandle()->setScreen(screen);
+    window->move(screen->geometry().topLeft() + QPoint(20, 20));
+    const double r = screen->devicePixelRatio() * form->Zoom();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      QApplication::processEvents();
+      return form->Ban->Canvas()->PixelRatio() == r;
+    }));
+  }
+  // The pictures of the board and both stands, and what the board shows on screen.
+  std::vector<QImage> Pictures() {
+    QApplication::processEvents();
+    std::vector<QImage> pictures;
+    for (TPaintBox* box : {form->Ban, form->Dai0, form->Dai1}) pictures.push_back(Picture(box));
+    pictures.push_back(form->Ban->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    return pictures;
+  }
+  // A view with every option on: turned round, the last move marked, the keys' cursor shown,
+  // a piece in hand.
+  void Play() {
+    form->ChooseZoom(100);
+    for (const auto& [from, to] : {std::pair{SquarePoint(6, 6), SquarePoint(6, 5)},
+                                   {SquarePoint(2, 2), SquarePoint(2, 3)},
+                                   {SquarePoint(7, 7), SquarePoint(1, 1)}}) {
+      Click(form->Ban, from);
+      Click(form->Ban, to);
+    }
+    QTest::keyClick(form->Ban->Widget(), Qt::Key_Left);
+  }
+};
+
+TEST_F(ZoomScreenTest, ZoomedWindowDrawsAsTheDesignedOneAtThatRatio) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2) << "runs on the two offscreen screens of two_screens.json";
+  const std::pair<int, QScreen*> cases[] = {{200, screens[1]}};
+  for (const bool view : {false, true}) {
+    if (view) {
+      Play();
+      form->VF1->Click();
+      form->VL1->Click();
+    }
+    for (const auto& [percent, screen] : cases) {
+      SCOPED_TRACE(std::to_string(percent) + (view ? "%, the view's options on" : "%"));
+      ASSERT_EQ(screen->devicePixelRatio(), percent / 100.0);
+      form->ChooseZoom(100);
+      MoveTo(screen);
+      const std::vector<QImage> atRatio = Pictures();
+      MoveTo(screens[0]);
+      form->ChooseZoom(percent);
+      const std::vector<QImage> zoomed = Pictures();
+      ASSERT_EQ(zoomed.size(), atRatio.size());
+      for (std::size_t i = 0; i < zoomed.size(); ++i) {
+        EXPECT_EQ(zoomed[i].size(), atRatio[i].size()) << i;
+        EXPECT_EQ(zoomed[i], atRatio[i]) << i;
+      }
+    }
+  }
+}
+
+// Zoom and screen ratio multiply: the board is drawn at their product, as the board drawn at that
+// ratio, where the window's rounding to whole pixels may add a row or column at the far edge; a
+// click at a square's centre selects it.
+TEST_F(ZoomScreenTest, BoardIsDrawnAtTheZoomTimesTheScreensRatio) {
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  const std::pair<int, int> cases[] = {{0, 125}, {0, 150}, {1, 125}, {1, 150}, {1, 200}};
+  for (const auto& [screen, percent] : cases) {
+    const double s = screens[screen]->devicePixelRatio(), r = s * percent / 100.0;
+    SCOPED_TRACE(std::to_string(percent) + "% at ratio " + std::to_string(s));
+    form->ChooseZoom(100);
+    sgFlags.ClearBanSelected();
+    MoveTo(screens[screen]);
+    form->ChooseZoom(percent);
+    QApplication::processEvents();
+    EXPECT_EQ(form->Ban->Canvas()->PixelRatio(), r);
+    const QImage& picture = Picture(form->Ban);
+    const QImage board = FreshBoard(r);
+    EXPECT_LE(std::abs(picture.width() - board.width()), 1);
+    EXPECT_LE(std::abs(picture.height() - board.height()), 1);
+    const QRect both(QPoint(0, 0), picture.size().boundedTo(board.size()));
+    EXPECT_EQ(picture.copy(both), board.copy(both));
+    const QPoint centre = SquarePoint(6, 6);
+    Click(form->Ban, QPoint(static_cast<int>(DevicePixel(centre.x(), r) / s),
+                            static_cast<int>(DevicePixel(centre.y(), r) / s)));
+    EXPECT_EQ(sgFlags.SelectedSquare(), MakeSquare(6, 6));
+    EXPECT_TRUE(sgFlags.BanSelected());
+  }
+}
+
+}  // namespace

@@ -413,6 +413,34 @@
         <source>指し手入力(&amp;I)</source>
         <translation>Enter a Move...(&amp;I)</translation>
     </message>
+    <message>
+        <source>100%(&amp;1)</source>
+        <translation>100%(&amp;1)</translation>
+    </message>
+    <message>
+        <source>125%(&amp;2)</source>
+        <translation>125%(&amp;2)</translation>
+    </message>
+    <message>
+        <source>150%(&amp;3)</source>
+        <translation>150%(&amp;3)</translation>
+    </message>
+    <message>
+        <source>200%(&amp;4)</source>
+        <translation>200%(&amp;4)</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;Z)</source>
+        <translation>&amp;Zoom</translation>
+    </message>
+    <message>
+        <source>大きく(&amp;I)</source>
+        <translation>Zoom &amp;in</translation>
+    </message>
+    <message>
+        <source>小さく(&amp;O)</source>
+        <translation>Zoom &amp;out</translation>
+    </message>
 </context>
 <context>
     <name>SgNames</name>
