@@ -170,7 +170,9 @@ class TPaintBox::BoxWidget : public QWidget {
     // run OnPaint, which would redraw what was just drawn (and undo what the drawing code did
     // after it, such as a status text). While OnPaint draws, the blit that follows shows it.
     canvas.SetChanged([this](const TRect& device) {
-      if (painting) return;
+      // Before the box is shown its first paint must still run OnPaint: the program may wait
+      // for that paint (to open what it was given at start, say).
+      if (painting || !isVisible()) return;
       pictureOnly = true;
       update(Covering(device));
     });

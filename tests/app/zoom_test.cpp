@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <string>
@@ -183,6 +184,25 @@ TEST_F(ZoomTest, TheSizeChosenIsTheNextStartsAndAnUnknownOneIsTheDesigned) {
     EXPECT_EQ(Checked(), std::vector<std::string>{"100%(&1)"}) << text;
     EXPECT_EQ(ClientOnScreen(), QSize(539, 385)) << text;
   }
+}
+
+// A record named on the command line opens after the first paint at any size: a window zoomed
+// as it is made has drawn its board before it is shown, and must still open the record.
+TEST_F(ZoomTest, RecordNamedAtStartOpensInAZoomedWindow) {
+  ChooseZoomItem("150%(&3)");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("game.usi").toStdString();
+  WriteAll(path, "position startpos moves 7g7f 3c3d\n");
+  form.reset();
+  form = std::make_unique<TSgMainForm>();
+  form->OpenAtStart(path);
+  form->Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+  QTest::qWait(50);
+  EXPECT_EQ(form->ZoomPercent(), 150);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_EQ(form->Caption(), path);
 }
 
 // The pane, the clocks and the labels that fit their texts follow the zoom: shown or made after
