@@ -128,6 +128,8 @@ TEST_F(EditTest, RefusedPasteSaysWhyAndKeepsTheGame) {
   Play(6, 6, 6, 5);
   leaveAnswer = IDNO;  // the game is not saved first
   const std::string before = DescribeBan(Game());
+  std::string ninetyRows;
+  for (int i = 0; i < 90; ++i) ninetyRows += "| ・ ・ ・ ・ ・ ・ ・ ・ ・|\n";
   const struct {
     const char* name;
     std::string text;
@@ -138,6 +140,9 @@ TEST_F(EditTest, RefusedPasteSaysWhyAndKeepsTheGame) {
       {"a broken move", "   1 ７六歩(77)\n   2 ３四猫(33)\n"},
       {"a huge text", std::string(64 << 20, 'x')},
       {"a huge line of moves", "   1 ７六歩(77)\n" + std::string(32 << 20, '7')},
+      {"a program's bytes", std::string("\177ELF\2\1\1\0\0\0\n", 11)},
+      {"a .kqv count of a billion moves and none", "# \r\n1000000000\r\n"},
+      {"a diagram of ninety rows", "後手の持駒：なし\n" + ninetyRows + "先手の持駒：なし\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -552,7 +552,7 @@ TEST(KifStart, DiagramsThatDoNotReadAreRefusedAtTheirLine) {
 }
 
 // Everything a KIF holds, written by the writer, reads back as the same record and writes as
-// the same bytes; KI2 likewise, without the times.
+// the same bytes; KI2 likewise, without the times, and CSA, USI and SFEN with what they hold.
 TEST(KifRoundTrip, WhatTheWritersWriteReadsBackTheSame) {
   Kifu rich = Read(Format::Kifu, kBranches);
   rich.header.insert(rich.header.begin(),
@@ -569,7 +569,8 @@ TEST(KifRoundTrip, WhatTheWritersWriteReadsBackTheSame) {
                                       "   1 ２三飛打\r\n   2 １三玉(22)\r\n"
                                       "   3 ２二飛成(23)\r\n   4 詰み\r\n");
   for (const Kifu* kifu : {&rich, &lance, &tsume}) {
-    for (Format format : {Format::Kif, Format::Kifu, Format::Ki2, Format::Ki2u}) {
+    for (Format format : {Format::Kif, Format::Kifu, Format::Ki2, Format::Ki2u, Format::Csa,
+                          Format::Usi, Format::Sfen}) {
       const std::string once = Write(format, *kifu);
       const Kifu back = Read(format, once);
       EXPECT_EQ(Write(format, back), once) << FormatName(format) << "\n" << once;
