@@ -182,16 +182,19 @@ struct CommentWalk {
   std::map<std::size_t, std::vector<std::string>>::const_iterator next, end;
 };
 
+// "+7776FU" and its line end, put together first and appended at once: one per move.
 void AppendMove(const Sashite& te, std::string* out) {
-  *out += te.side == Sente ? '+' : '-';
-  if (te.IsDrop()) {
-    *out += "00";
-  } else {
-    AppendSquare(te.from, out);
-  }
-  AppendSquare(te.to, out);
-  *out += CsaName(te.kind, te.promoted || te.promote);
-  *out += '\n';
+  const char* name = CsaName(te.kind, te.promoted || te.promote);
+  const bool drop = te.IsDrop();
+  const char line[] = {te.side == Sente ? '+' : '-',
+                       drop ? '0' : static_cast<char>('1' + FileOf(te.from)),
+                       drop ? '0' : static_cast<char>('1' + RankOf(te.from)),
+                       static_cast<char>('1' + FileOf(te.to)),
+                       static_cast<char>('1' + RankOf(te.to)),
+                       name[0],
+                       name[1],
+                       '\n'};
+  out->append(line, sizeof line);
 }
 
 // "T12" for 12 seconds; a part of a second, which only version 3.0 writers give, as "T1.5".
@@ -265,12 +268,16 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
   return true;
 }
 
-// The kind a CSA piece name stands for, and whether it names the promoted piece.
+// The kind a CSA piece name stands for, and whether it names the promoted piece. Every name is
+// two letters, compared as such: this runs once for every move of a long record.
 bool CsaKind(std::string_view name, KomaKind* kind, bool* promoted) {
+  if (name.size() != 2) return false;
+  const auto is = [name](const char* code) { return code[0] == name[0] && code[1] == name[1]; };
   for (int k = 0; k < kKomaKindCount; ++k) {
-    if (name == kKomaCodes[k] || (*kCsaNariNames[k] && name == kCsaNariNames[k])) {
+    const bool plain = is(kKomaCodes[k]);
+    if (plain || (*kCsaNariNames[k] && is(kCsaNariNames[k]))) {
       *kind = static_cast<KomaKind>(k);
-      *promoted = name != kKomaCodes[k];
+      *promoted = !plain;
       return true;
     }
   }

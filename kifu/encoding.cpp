@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -46,6 +48,15 @@ std::size_t Utf8ErrorOffset(std::string_view bytes) {
   const std::size_t n = bytes.size();
   std::size_t i = 0;
   while (i < n) {
+    // Records are mostly ASCII (CSA, USI, the digits and marks of KIF): eight bytes at a time.
+    std::uint64_t eight;
+    if (n - i >= sizeof eight) {
+      std::memcpy(&eight, s + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     const unsigned char c = s[i];
     if (c < 0x80) {
       ++i;
