@@ -79,6 +79,8 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* lo
 // USI keeps the start and the moves ("position startpos moves ...", "position sfen ...").
 bool ReadUsi(const std::string& bytes, Kifu* kifu, KifuError* error);
 bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
+// The same line for plies from the even start, written from the list itself.
+bool WriteUsiPlies(const std::vector<Sashite>& plies, std::string* out, KifuError* error);
 // A SFEN file holds one position: read, it is a record's start with no moves; written, it is
 // the position the main line ends in (board, side to move, hands, the number of the next move).
 bool ReadSfen(const std::string& bytes, Kifu* kifu, KifuError* error);
@@ -91,7 +93,8 @@ bool WriteEndSfen(const Kyokumen& end, int lastKingCapture, std::string* out, Ki
 bool IsEvenStartSfen(const std::string& sfen);
 
 // The plies from the even start, written through WriteKifu; SFEN writes the position of `ban`,
-// the board they were replayed on, which stands where they end.
+// the board they were replayed on, which stands where they end. USI, moves alone, is written
+// from the plies, without a copy of a million of them into a record first.
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error);
 // A record read through ReadKifu and replayed on `ban`, as far as it was read.

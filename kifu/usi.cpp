@@ -34,14 +34,18 @@ std::vector<std::string_view> UsiWords(std::string_view text) {
   return words;
 }
 
-bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss) {
-  std::string sfen;
-  if (!kifu.IsEvenStart() && !SfenOf(kifu.start.position, &sfen, &error->reason)) return false;
-  const std::vector<KifuMove>& moves = kifu.main.moves;
+namespace {
+
+const Sashite& TeOf(const Sashite& te) { return te; }
+const Sashite& TeOf(const KifuMove& move) { return move.te; }
+
+// The line from `sfen` (empty for the even start) and the moves, of a record or a bare list.
+template <typename Moves>
+bool WriteUsiLine(const std::string& sfen, const Moves& moves, std::string* out, KifuError* error) {
   // A king drop has no form: looked for first, so that the text can go straight into `out`,
   // whose room a caller may reuse, and `out` is left as it was when it cannot be written.
   for (std::size_t i = 0; i < moves.size(); ++i) {
-    if (moves[i].te.IsDrop() && moves[i].te.kind == OU) {
+    if (TeOf(moves[i]).IsDrop() && TeOf(moves[i]).kind == OU) {
       error->ply = static_cast<int>(i) + 1;
       error->reason = kNoKingDrop;
       return false;
@@ -51,8 +55,8 @@ bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* lo
   text.assign(sfen.empty() ? "position startpos" : "position sfen " + sfen);
   if (!moves.empty()) text += " moves";
   text.reserve(text.size() + moves.size() * 6 + 1);
-  for (const KifuMove& move : moves) {
-    const Sashite& te = move.te;
+  for (const auto& move : moves) {
+    const Sashite& te = TeOf(move);
     text += ' ';
     if (te.IsDrop()) {
       text += kUsiLetters[te.kind];
@@ -64,8 +68,21 @@ bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* lo
     if (te.promote) text += '+';
   }
   text += '\n';
+  return true;
+}
+
+}  // namespace
+
+bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss) {
+  std::string sfen;
+  if (!kifu.IsEvenStart() && !SfenOf(kifu.start.position, &sfen, &error->reason)) return false;
+  if (!WriteUsiLine(sfen, kifu.main.moves, out, error)) return false;
   *loss = MovesOnlyLoss(kifu);
   return true;
+}
+
+bool WriteUsiPlies(const std::vector<Sashite>& plies, std::string* out, KifuError* error) {
+  return WriteUsiLine("", plies, out, error);
 }
 
 bool UsiSquare(std::string_view m, std::size_t at, SquareIndex* s) {
