@@ -115,4 +115,18 @@ TEST(Encoding, RefusesWhatIsNotText) {
   EXPECT_FALSE(IsValidUtf8("\xE6\x89"));      // cut
 }
 
+// The first byte that is not UTF-8 is found wherever it lies among runs of ASCII, which the
+// check passes over several bytes at a time.
+TEST(Encoding, FindsTheFirstBadByteAmongAscii) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (const char* bad : {"\x80", "\xFF", "\xE6\x89", "\xC0\xAF"}) {
+      const std::string text = std::string(before, 'a') + "歩" + bad + std::string(9, 'b');
+      EXPECT_EQ(Utf8ErrorOffset(text), before + 3) << before << " " << bad;
+      EXPECT_EQ(Utf8ErrorOffset(std::string(before, 'a') + bad), before) << before;
+    }
+    EXPECT_EQ(Utf8ErrorOffset(std::string(before, 'a') + "歩" + std::string(before, 'b')),
+              std::string::npos);
+  }
+}
+
 }  // namespace
