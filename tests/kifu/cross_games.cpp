@@ -152,8 +152,13 @@ int main(int argc, char** argv) {
     if (n % 4 != 0) continue;
     const Kifu handicap = HandicapGame(n, &rng);
     const std::string hand = dir + "/hand_" + std::to_string(n);
-    for (const auto& [format, ext] :
-         {std::pair{Format::Csa, ".csa"}, {Format::Usi, ".usi"}, {Format::Sfen, ".sfen"}}) {
+    for (const auto& [format, ext] : {std::pair{Format::Kif, ".kif"},
+                                      {Format::Kifu, ".kifu"},
+                                      {Format::Ki2, ".ki2"},
+                                      {Format::Ki2u, ".ki2u"},
+                                      {Format::Csa, ".csa"},
+                                      {Format::Usi, ".usi"},
+                                      {Format::Sfen, ".sfen"}}) {
       std::string data;
       if (!WriteKifu(format, handicap, &data, &error, nullptr) || !WriteFile(hand + ext, data)) {
         std::cerr << hand << ext << ": " << error.reason << "\n";

@@ -4,7 +4,7 @@
 // end in the position of our SFEN export. Some games must decline a promotion, which the KIF
 // readers once stopped at. CSA records with names, header lines, comments, times and an end
 // must read as the record that wrote them held them (tsshogi and json-kifu-format), and games
-// from handicap starts, in CSA and USI, must end where our SFEN says.
+// from handicap starts, in the KIF family, CSA and USI, must end where our SFEN says.
 // Usage: node cross_check.mjs DIR
 
 import { readFileSync, readdirSync } from "node:fs";
@@ -246,10 +246,13 @@ for (const file of readdirSync(dir).filter((f) => /^hand_.*\.sfen$/.test(f))) {
   handicaps++;
   const base = join(dir, file.slice(0, -".sfen".length));
   const expected = readFileSync(join(dir, file), "latin1").trim();
-  const csaText = utf8(readFileSync(`${base}.csa`));
+  // KIF and KI2 name the handicap by 手合割, CSA by PI's removals.
+  for (const ext of ["kif", "kifu", "ki2", "ki2u", "csa"]) {
+    const text = encodings[ext](readFileSync(`${base}.${ext}`));
+    checks.push([`${base}.${ext}`, "tsshogi", () => replayed(tsshogi, ext, text, expected)]);
+    checks.push([`${base}.${ext}`, "json-kifu-format", () => replayed(jkf, ext, text, expected)]);
+  }
   const usiText = utf8(readFileSync(`${base}.usi`));
-  checks.push([`${base}.csa`, "tsshogi", () => replayed(tsshogi, "csa", csaText, expected)]);
-  checks.push([`${base}.csa`, "json-kifu-format", () => replayed(jkf, "csa", csaText, expected)]);
   checks.push([`${base}.usi`, "shogiops", () => shogiopsFromSfen(usiText, expected)]);
 }
 for (const [file, name, check] of checks) {
