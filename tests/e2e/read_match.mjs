@@ -24,8 +24,10 @@ expect("秒読み", meta(RecordMetadataKey.BYOYOMI), meta(RecordMetadataKey.BYOY
 const nodes = record.moves;
 const seconds = nodes.slice(1, 4).map((node) => node.elapsedMs / 1000);
 expect("moves", nodes.length, nodes.length === 5);
+// The first move waits for the screenshot that checks the clocks, which a loaded machine can
+// take a second or more over.
 expect("times in seconds", seconds,
-  seconds.length === 3 && seconds[0] <= 1 && seconds[1] >= 2 && seconds[1] <= 4 &&
+  seconds.length === 3 && seconds[0] <= 2 && seconds[1] >= 2 && seconds[1] <= 4 &&
   seconds[2] >= 3 && seconds[2] <= 5);
 const end = nodes[nodes.length - 1]?.move;
 expect("end", end, end?.type === SpecialMoveType.RESIGN);
