@@ -5,7 +5,9 @@
 // once the first paint of the board has completed, in Japanese (argument 0) or English (1).
 // Only this binary has that hook; the program has none. Beside it: the same start-up without
 // settings or catalogues (BM_FirstPaintNoCatalogues, the board as it started before it had
-// them), and a bare Qt window of the same size started the same way (BM_FirstPaintBare).
+// them), a bare Qt window of the same size started the same way (BM_FirstPaintBare), and the
+// bare window with the board's menu titles in its menu bar (BM_FirstPaintBareMenuBar), which
+// shows what Qt's text alone costs.
 // Click: a mouse-down on the board, from the event to the end of the Redraw it causes, at the
 // device pixel ratio of the offscreen screen (run under QT_SCALE_FACTOR=2 for ratio 2, as
 // scripts/bench.sh does); the ratio is the benchmark's label.
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QString>
 #include <QTest>
 #include <QTimer>
@@ -87,9 +90,15 @@ class BareWindow : public QWidget {
   bool reported = false;
 };
 
-int RunBareChild(int argc, char** argv) {
+// The bare window, or with `menus` a bare window with the board's menu titles in a menu bar:
+// what Qt's own text costs before the first frame, fonts and their fallbacks included.
+int RunBareChild(int argc, char** argv, bool menus) {
   QApplication app(argc, argv);
   QMainWindow window;
+  if (menus) {
+    for (const char* title : {"ファイル(&F)", "実行(&R)", "編集(&E)", "表示(&V)", "ヘルプ(&H)"})
+      window.menuBar()->addMenu(QString::fromUtf8(title));
+  }
   window.setCentralWidget(new BareWindow);
   window.setFixedSize(539, 385);
   window.show();
@@ -117,7 +126,8 @@ int RunFirstPaintChild(int argc, char** argv, bool plain) {
   return 1;
 }
 
-// Starts this binary as a first-paint child of `kind` ("board", "plain" or "bare") in `language`
+// Starts this binary as a first-paint child of `kind` ("board", "plain", "bare" or "menus") in
+// `language`
 // and waits for its report; the seconds it took, or a negative value when the child failed. The
 // child keeps its settings in a folder of its own, so the user's never choose its language.
 double TimeFirstPaint(const char* kind, const char* language) {
@@ -188,6 +198,9 @@ BENCHMARK(BM_FirstPaintNoCatalogues)
 
 void BM_FirstPaintBare(benchmark::State& state) { RunFirstPaint(state, "bare", "ja"); }
 BENCHMARK(BM_FirstPaintBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_FirstPaintBareMenuBar(benchmark::State& state) { RunFirstPaint(state, "menus", "ja"); }
+BENCHMARK(BM_FirstPaintBareMenuBar)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One shown main window for the click benchmarks. The Qt application is made here, not by
 // Initialize, so that main can end both before static termination.
@@ -450,7 +463,8 @@ BENCHMARK(BM_Open1M)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) {
   if (const char* kind = std::getenv(kChildFlag)) {
-    if (std::strcmp(kind, "bare") == 0) return RunBareChild(argc, argv);
+    if (std::strcmp(kind, "bare") == 0) return RunBareChild(argc, argv, false);
+    if (std::strcmp(kind, "menus") == 0) return RunBareChild(argc, argv, true);
     return RunFirstPaintChild(argc, argv, std::strcmp(kind, "plain") == 0);
   }
   benchmark::Initialize(&argc, argv);

@@ -66,6 +66,8 @@ awk '
         printf "First paint (%s) ÷ without catalogues: %.2f\n", l ? "English" : "Japanese", t[k] / t["BM_FirstPaintNoCatalogues/iterations:20"]
       if (k in t && ("BM_FirstPaintBare/iterations:20") in t)
         printf "First paint (%s) ÷ bare window: %.2f\n", l ? "English" : "Japanese", t[k] / t["BM_FirstPaintBare/iterations:20"]
+      if (k in t && ("BM_FirstPaintBareMenuBar/iterations:20") in t)
+        printf "First paint (%s) ÷ bare window with a menu bar: %.2f\n", l ? "English" : "Japanese", t[k] / t["BM_FirstPaintBareMenuBar/iterations:20"]
     }
     for (r = 1; r <= 2; r++) {
       if (("BM_FrameSelect@" r) in t && ("BM_FrameBare/0@" r) in t)

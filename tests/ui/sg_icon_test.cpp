@@ -63,6 +63,36 @@ TEST_F(IconTest, UninstalledBuildShowsTheBuiltInIconAtEverySize) {
   EXPECT_EQ(QColor(PixelAt(icon, 64, 5, 32)).name(), QStringLiteral("#e4af0e"));
 }
 
+// The built-in icon decodes its pictures only when asked; what it then gives must be what an
+// icon made of the same files gives, at every size and scale the desktop may ask for.
+TEST_F(IconTest, BuiltInIconGivesWhatItsFilesGive) {
+  QIcon files;
+  const QDir folder(QStringLiteral(":/rezo/icons"));
+  for (const QString& size : folder.entryList(QDir::Dirs))
+    files.addFile(folder.filePath(size + QStringLiteral("/rezo.png")));
+  TForm form;
+  SetProgramIcon(&form);
+  const QIcon icon = form.Window()->windowIcon();
+  EXPECT_FALSE(icon.isNull());
+  EXPECT_EQ(icon.availableSizes(), files.availableSizes());
+  struct Case {
+    int size;
+    qreal scale;
+    QIcon::Mode mode;
+  };
+  for (const Case& c :
+       {Case{16, 1, QIcon::Normal}, Case{20, 1, QIcon::Normal}, Case{48, 1, QIcon::Disabled},
+        Case{300, 1, QIcon::Normal}, Case{32, 2, QIcon::Normal}, Case{24, 1.5, QIcon::Normal},
+        Case{200, 2, QIcon::Selected}}) {
+    const QSize size(c.size, c.size);
+    const QPixmap got = icon.pixmap(size, c.scale, c.mode);
+    const QPixmap want = files.pixmap(size, c.scale, c.mode);
+    EXPECT_EQ(got.toImage(), want.toImage()) << c.size << " at " << c.scale;
+    EXPECT_EQ(got.devicePixelRatio(), want.devicePixelRatio()) << c.size << " at " << c.scale;
+    EXPECT_EQ(icon.actualSize(size, c.mode), files.actualSize(size, c.mode)) << c.size;
+  }
+}
+
 TEST_F(IconTest, InstalledThemeIconWins) {
   InstallRedIcon();
   TForm form;
