@@ -13,6 +13,13 @@ int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
 
 }  // namespace
 
+// Tab goes from the board to Sente's stand, then Gote's, then the move list while it is shown,
+// whichever side the board is turned to: the stands are reached by whose they are, not where.
+void TSgMainForm::OrderTabs() {
+  const bool senteRight = sgFlags.BottomSide() == Sente;
+  SetTabOrder({Ban, senteRight ? Dai0 : Dai1, senteRight ? Dai1 : Dai0, KifuList});
+}
+
 // The cursor shows in the box with the focus, once the keys are in use.
 bool TSgMainForm::ShowsCursor(const TPaintBox* box) const {
   return sgFlags.KeysInUse() && box->Focused();

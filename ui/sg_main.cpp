@@ -84,14 +84,13 @@ TSgMainForm::TSgMainForm() {
   sgFlags.ResetCursor();
   LoadDesign();
   LoadReviewPane();
-  // Tab goes from the board to Sente's stand, Gote's, then the move list while it is shown.
-  SetTabOrder({Ban, Dai0, Dai1, KifuList});
   ConnectAccess();
   game.Open(Kifu(), &sgBan);
   ShowReview();
   // The view as the user last left it: by default as designed, with the move list beside it.
   sgFlags.SetFlipped(Settings().Flag(kFlippedKey, false));
   sgFlags.SetMarksLastMove(Settings().Flag(kLastMoveKey, false));
+  OrderTabs();
   VF1->SetChecked(sgFlags.Flipped());
   VL1->SetChecked(sgFlags.MarksLastMove());
   ShowKifuPane(Settings().Flag(kKifuPaneKey, true));

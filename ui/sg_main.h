@@ -292,6 +292,7 @@ class TSgMainForm : public TForm {
   void ShowMode();
 
   // Keyboard play (sg_keys.cpp).
+  void OrderTabs();
   bool ShowsCursor(const TPaintBox* box) const;
   int DaiCursor(Side side) const;
   void KeysInUse();

@@ -104,6 +104,7 @@ void TSgMainForm::LoadReviewMenus() {
 void TSgMainForm::SetFlipped(bool on) {
   sgFlags.SetFlipped(on);
   VF1->SetChecked(on);
+  OrderTabs();
   Redraw();
 }
 

@@ -112,6 +112,44 @@ TEST_F(KeysTest, TabGoesBoardThenSentesStandThenGotesAndRound) {
   EXPECT_EQ(CursorPixels(form->Dai1), 0);
 }
 
+// Tab reaches the stands by whose they are: Sente's first, on the right as designed and on the
+// left once the board is turned round, and back again when it is turned back. The cursor shows
+// in the stand with the focus, at its first piece's place, which turned round is at the bottom.
+TEST_F(KeysTest, TabGoesToSentesStandFirstInBothOrientations) {
+  struct Row {
+    const char* name;
+    bool flipped;
+    TPaintBox* sente;
+    TPaintBox* gote;
+    QRect first;  // the empty stand's first place, where Sente's cursor shows
+  };
+  const Row rows[] = {
+      {"turned round", true, form->Dai1, form->Dai0, {7, 335, 20, 20}},
+      {"as designed", false, form->Dai0, form->Dai1, {5, 5, 20, 20}},
+  };
+  for (const Row& row : rows) {
+    ChooseMenu("表示(&V)", "盤面反転(&F)");
+    ASSERT_EQ(sgFlags.Flipped(), row.flipped) << row.name;
+    ASSERT_EQ(Focus(), form->Ban->Widget()) << row.name;
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), row.sente->Widget()) << row.name;
+    EXPECT_GT(CursorPixels(row.sente, row.first), 0) << row.name;
+    EXPECT_EQ(CursorPixels(row.sente), CursorPixels(row.sente, row.first)) << row.name;
+    EXPECT_EQ(CursorPixels(form->Ban), 0) << row.name;
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), row.gote->Widget()) << row.name;
+    EXPECT_EQ(CursorPixels(row.sente), 0) << row.name;
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Focus(), form->Ban->Widget()) << row.name;
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), row.gote->Widget()) << row.name;
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), row.sente->Widget()) << row.name;
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Focus(), form->Ban->Widget()) << row.name;
+  }
+}
+
 // With the move list beside the board, Tab goes on from Gote's stand to the list, and round.
 TEST_F(KeysTest, TabReachesTheMoveListWhenItIsShown) {
   form->ShowKifuPane(true);
@@ -221,10 +259,8 @@ TEST_F(KeysTest, StandCursorGoesByPieceInTheDirectionTheStandFills) {
 // Turned round, the arrows still go the way they point on the screen, the cursor is drawn on the
 // square it stands on, and the right stand is Gote's.
 TEST_F(KeysTest, TurnedRoundTheArrowsFollowThePicture) {
-  sgFlags.SetFlipped(true);
-  struct Reset {
-    ~Reset() { sgFlags.SetFlipped(false); }
-  } reset;
+  ChooseMenu("表示(&V)", "盤面反転(&F)");
+  ASSERT_TRUE(sgFlags.Flipped());
   Key(Qt::Key_Left);  // toward file １, drawn on the left
   Key(Qt::Key_Up);    // toward rank 九, drawn at the top
   EXPECT_EQ(sgFlags.CursorSquare(), MakeSquare(3, 5));
@@ -232,7 +268,8 @@ TEST_F(KeysTest, TurnedRoundTheArrowsFollowThePicture) {
   EXPECT_GT(CursorPixels(form->Ban, SquareArea(5, 3)), 0);
   EXPECT_EQ(CursorPixels(form->Ban), CursorPixels(form->Ban, SquareArea(5, 3)));
 
-  // Bishops exchanged; on Gote's turn its stand, now the right one, is the first after the board.
+  // Bishops exchanged; on Gote's turn its stand, now the right one, is the second after the
+  // board, Sente's on the left the first.
   Play(2, 2, 2, 3);  // clicks mean the squares drawn under them: ▲７六歩
   ASSERT_NE(At(6, 5), nullptr);
   Play(6, 6, 6, 5);  // △３四歩
@@ -241,6 +278,8 @@ TEST_F(KeysTest, TurnedRoundTheArrowsFollowThePicture) {
   ASSERT_EQ(Game().Mochi(Gote)->size(), 1u);
   Play(8, 2, 8, 3);  // ▲１六歩
   ASSERT_EQ(Game().Turn(), Gote);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(Focus(), form->Dai1->Widget());
   Key(Qt::Key_Tab);
   ASSERT_EQ(Focus(), form->Dai0->Widget());
   Key(Qt::Key_Return);
