@@ -80,7 +80,9 @@ void PutMatchHeader(const SgMatch& match, Format format, Kifu* kifu) {
 void PutMatchEnd(const SgMatch& match, KifuLine* line) {
   switch (match.State()) {
     case MatchState::Over:
-      line->end = match.End() == MatchEnd::TimeUp ? KifuEnd::JikanGire : KifuEnd::Toryo;
+      // A fallen flag as KIF's readers know it: 切れ負け on the move line, its closing line
+      // "時間切れにより" the winner's; 時間切れ is a word they do not read as an end.
+      line->end = match.End() == MatchEnd::TimeUp ? KifuEnd::KireMake : KifuEnd::Toryo;
       break;
     case MatchState::Paused:
       line->end = KifuEnd::Chudan;

@@ -18,7 +18,7 @@ std::int32_t RecordedMs(Millis ms);
 // 終了日時 once the game is decided (none before). Outside a match nothing changes.
 void PutMatchHeader(const SgMatch& match, Format format, Kifu* kifu);
 
-// How `line`, the match's, ends as the match stands: 投了 or 時間切れ once decided, 中断 while
+// How `line`, the match's, ends as the match stands: 投了 or 切れ負け once decided, 中断 while
 // paused, nothing while the clocks run. Outside a match nothing changes.
 void PutMatchEnd(const SgMatch& match, KifuLine* line);
 

@@ -407,7 +407,7 @@ TEST_F(MatchTest, TheRecordFollowsTheMatch) {
   EXPECT_EQ(RecordTimes(kifu), (std::vector<std::int32_t>{3000}));
   at += 80000;
   form->ClockTick();
-  EXPECT_EQ(kifu.main.end, KifuEnd::JikanGire);
+  EXPECT_EQ(kifu.main.end, KifuEnd::KireMake);
 }
 
 // What Save writes of a match, format by format: names, control, dates, times and the end.

@@ -91,7 +91,7 @@ TEST(MatchKifu, EndAsTheMatchStands) {
       {"playing", 0, KifuEnd::None, false},
       {"paused", 1, KifuEnd::Chudan, false},
       {"resigned", 2, KifuEnd::Toryo, true},
-      {"flag fallen", 3, KifuEnd::JikanGire, true},
+      {"flag fallen", 3, KifuEnd::KireMake, true},
   };
   for (const Row& row : rows) {
     Game g;
