@@ -5,22 +5,25 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
 #include "tk/accessible.h"
+#include "ui/sg_clock_panel.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_lang.h"
 
 namespace {
 
-class AccessTest : public AppTest {
+class AccessTest : public FileTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
+    FileTest::SetUp();
     form->Window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form->Window()));
   }
@@ -42,6 +45,9 @@ class AccessTest : public AppTest {
     return items;
   }
   static std::string Name(TPaintBox* box) { return Of(box)->text(QAccessible::Name).toStdString(); }
+  static std::string Read(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).toStdString();
+  }
   std::string Announced() const { return LastAnnouncement(form.get()); }
 };
 
@@ -139,6 +145,58 @@ TEST_F(AccessTest, InEnglishTheNamesAreEnglish) {
   EXPECT_EQ(CellName(1, 7), "2b sente horse");
   EXPECT_EQ(Name(form->Dai0), "sente's hand: bishop 1");
   EXPECT_EQ(Items(form->Dai0), (std::vector<std::string>{"bishop 1"}));
+}
+
+// Each change of the game is announced, whatever made it: an open, the steps through the record,
+// a move, a capture, a drop, a take-back and a new game.
+TEST_F(AccessTest, EveryChangeOfTheGameIsAnnounced) {
+  const std::string path = Path("game.kifu");
+  WriteAll(path,
+           "手合割：平手\r\n手数----指手---------消費時間--\r\n   1 ７六歩(77)\r\n"
+           "   2 ３四歩(33)\r\n");
+  struct Row {
+    const char* name;
+    std::function<void()> act;
+    const char* said;
+  };
+  const Row rows[] = {
+      {"open", [&] { Open(path); }, "棋譜を読み込みました 先手番です"},
+      {"a step back", [&] { ChooseMenu("実行(&R)", "一手戻る(&P)"); }, "1 ▲７六歩 後手番です"},
+      {"to the start", [&] { ChooseMenu("実行(&R)", "最初へ(&A)"); }, "開始局面 先手番です"},
+      {"to the end", [&] { ChooseMenu("実行(&R)", "最後へ(&E)"); }, "2 △３四歩 先手番です"},
+      {"a move", [&] { Play(7, 7, 1, 1); }, "3 ▲２二角成 後手番です"},
+      {"a capture", [&] { Play(2, 0, 1, 1); }, "4 △同　銀 先手番です"},
+      {"a drop",
+       [&] {
+         Click(form->Dai0, Dai0Point(0));
+         ClickSquare(4, 4);
+       },
+       "5 ▲５五角打 後手番です"},
+      {"a take-back", [&] { ChooseMenu("実行(&R)", "一手戻す(&B)"); }, "一手戻しました 先手番です"},
+      {"a new game", [&] { ChooseMenu("ファイル(&F)", "新規(&N)"); }, "新しい対局です 先手番です"},
+  };
+  for (const Row& row : rows) {
+    row.act();
+    EXPECT_EQ(Announced(), row.said) << row.name;
+  }
+}
+
+// The window's own texts read as they are shown: the turn and mode labels, the status text and,
+// in a match, each side's clock.
+TEST_F(AccessTest, LabelsStatusAndClocksReadAsShown) {
+  form->UseTimeSource([] { return Millis{1000}; });
+  AnswerMatchDialog();
+  ChooseMenu("実行(&R)", "対局(&R)");
+  QApplication::processEvents();  // the status bar shows its text once the events are handled
+  EXPECT_EQ(Read(form->TurnLabel->Widget()), "先手:1手目");
+  EXPECT_EQ(Read(form->ModeLabel->Widget()), "対局モード");
+  auto* status = form->StatusBar1->Widget()->findChild<QLabel*>();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(Read(status), "先手番です");
+  const SgClockPanel::Texts& sente = form->ClockPanel()->Of(Sente);
+  EXPECT_EQ(Read(sente.name->Widget()), "先手");
+  EXPECT_EQ(Read(sente.main->Widget()), "10:00");
+  EXPECT_EQ(Read(sente.extra->Widget()), "秒読み 30秒");
 }
 
 }  // namespace
