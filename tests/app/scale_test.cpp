@@ -75,6 +75,26 @@ class ScaleTest : public AppTest {
   int D(int logical) const { return DevicePixel(logical, ratio); }
   int Width() const { return static_cast<int>(std::lround(ratio)); }  // round(ratio)
 
+  // The longest run of the cursor's colour from `from` on by `step`, within 20 pixels.
+  static int RunAcross(const QImage& image, QPoint from, QPoint step) {
+    const QRgb blue = Rgb(kCursorColor);
+    int longest = 0, run = 0;
+    for (QPoint p = from; image.rect().contains(p) && p != from + 20 * step; p += step) {
+      run = (image.pixel(p) & 0xFFFFFF) == blue ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    return longest;
+  }
+  void ExpectOutline(TPaintBox* box, int l, int t, int r, int b) const {
+    const QImage& image = Picture(box);
+    const int mx = D((l + r) / 2), my = D((t + b) / 2);
+    EXPECT_GE(RunAcross(image, {D(l) - 3, my}, {1, 0}), 2) << "left";
+    EXPECT_GE(RunAcross(image, {D(r) + 2, my}, {-1, 0}), 2) << "right";
+    EXPECT_GE(RunAcross(image, {mx, D(t) - 3}, {0, 1}), 2) << "top";
+    EXPECT_GE(RunAcross(image, {mx, D(b) + 2}, {0, -1}), 2) << "bottom";
+    EXPECT_NE(image.pixel(mx, my) & 0xFFFFFF, Rgb(kCursorColor)) << "inside";
+  }
+
   // Sends a left press and release at a device pixel of the box, as a mouse on that screen does.
   void ClickDevice(TPaintBox* box, int x, int y) {
     const QPointF at(x / ratio, y / ratio);
@@ -254,28 +274,21 @@ TEST_F(ScaleTest, MoveByClicksAtScaledSquareCentres) {
 // The keyboard's cursor at the scaled square and stand position: a closed outline of the cursor's
 // colour, at least two device pixels thick on each side, across the middle of each side.
 TEST_F(ScaleTest, CursorOutlineShowsOnEverySide) {
-  const QRgb blue = Rgb(kCursorColor);
-  const auto runAcross = [&](const QImage& image, QPoint from, QPoint step) {
-    int longest = 0, run = 0;
-    for (QPoint p = from; image.rect().contains(p) && p != from + 20 * step; p += step) {
-      run = (image.pixel(p) & 0xFFFFFF) == blue ? run + 1 : 0;
-      longest = std::max(longest, run);
-    }
-    return longest;
-  };
-  const auto expectOutline = [&](TPaintBox* box, int l, int t, int r, int b) {
-    const QImage& image = Picture(box);
-    const int mx = D((l + r) / 2), my = D((t + b) / 2);
-    EXPECT_GE(runAcross(image, {D(l) - 3, my}, {1, 0}), 2) << "left";
-    EXPECT_GE(runAcross(image, {D(r) + 2, my}, {-1, 0}), 2) << "right";
-    EXPECT_GE(runAcross(image, {mx, D(t) - 3}, {0, 1}), 2) << "top";
-    EXPECT_GE(runAcross(image, {mx, D(b) + 2}, {0, -1}), 2) << "bottom";
-    EXPECT_NE(image.pixel(mx, my) & 0xFFFFFF, blue) << "inside";
-  };
   QTest::keyClick(form->Ban->Widget(), Qt::Key_Right);  // to ４五
-  expectOutline(form->Ban, 276 - 32 * 3 + 2, 56 + 32 * 4 + 2, 276 - 32 * 2 - 1, 56 + 32 * 5 - 1);
+  ExpectOutline(form->Ban, 276 - 32 * 3 + 2, 56 + 32 * 4 + 2, 276 - 32 * 2 - 1, 56 + 32 * 5 - 1);
   QTest::keyClick(form->Ban->Widget(), Qt::Key_Tab);
-  expectOutline(form->Dai0, 5, 5, 25, 25);
+  ExpectOutline(form->Dai0, 5, 5, 25, 25);
+}
+
+// Turned round, ４五 is drawn where ６五 is as designed, and Sente's stand, the first after the
+// board, is the left one, which fills from the bottom.
+TEST_F(ScaleTest, CursorOutlineShowsTurnedRound) {
+  ChooseMenu("表示(&V)", "盤面反転(&F)");
+  QTest::keyClick(form->Ban->Widget(), Qt::Key_Left);  // to ４五, drawn to the left of ５五
+  ASSERT_EQ(sgFlags.CursorSquare(), MakeSquare(3, 4));
+  ExpectOutline(form->Ban, 276 - 32 * 5 + 2, 56 + 32 * 4 + 2, 276 - 32 * 4 - 1, 56 + 32 * 5 - 1);
+  QTest::keyClick(form->Ban->Widget(), Qt::Key_Tab);
+  ExpectOutline(form->Dai1, 7, 335, 27, 355);
 }
 
 // The window moved to a screen of another ratio draws there at that ratio, and back again.
