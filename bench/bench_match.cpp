@@ -76,6 +76,9 @@ TSgMainForm* Form() {
     static char name[] = "bench_match";
     static char* argv[] = {name, nullptr};
     Application->Initialize(argc, argv);
+    // New leaves each run's match unsaved: the question whether to save it is answered No.
+    Application->SetMessageBoxHook(
+        [](const std::string&, const std::string&, int) { return IDNO; });
     form = std::make_unique<TSgMainForm>();
     form->UseTimeSource([] { return SteadyNow() + offset; });
     form->Show();
