@@ -90,6 +90,10 @@ awk '
     }
   }' "$medians"
 
+# The real board's CPU with a running clock, idle in a private X server, beside it with no match.
+echo "== clock under X"
+bench/clock_x.sh build-bench/ui/rezo || failed+=("clock_x")
+
 # 500 real-length games converted in one run: rezo-kifu -d against shogiops in one node process.
 echo "== batch"
 bench/batch.sh "$PWD/build-bench" || failed+=("batch")

@@ -181,6 +181,24 @@ TEST_F(MatchTest, AMoveStopsTheMoversClockAndStartsTheOther) {
   EXPECT_EQ(Game().MoveCount(), 2);
 }
 
+// Without a time control the clocks count each side's time used, and no flag falls.
+TEST_F(MatchTest, WithoutATimeControlTheClocksCountUpAndNoFlagFalls) {
+  StartMatch(0, kNone, 0);
+  EXPECT_EQ(Clock(Sente), "▶|先手|0:00|時間制限なし");
+  at += 75000;
+  form->ClockTick();
+  EXPECT_EQ(Clock(Sente), "▶|先手|1:15|時間制限なし");
+  Play(6, 6, 6, 5);
+  EXPECT_EQ(Clock(Sente), "|先手|1:15|時間制限なし");
+  EXPECT_EQ(Clock(Gote), "▶|後手|0:00|時間制限なし");
+  at += 10 * 3600 * 1000;
+  form->ClockTick();
+  EXPECT_EQ(form->Match().State(), MatchState::Playing);
+  Play(2, 2, 2, 3);
+  EXPECT_EQ(form->Match().MoveTimes(), (std::vector<Millis>{75000, 36000000}));
+  EXPECT_EQ(form->Review().Record().Value(KifuKey::TimeLimit), nullptr);
+}
+
 TEST_F(MatchTest, PauseStopsBothClocksAndRefusesMoves) {
   StartMatch(1, kByoyomi, 10);
   at += 1000;

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The CPU a running match clock costs the real board, idle in a private X server: the CPU time
+# of all the board's threads (and, apart, of the X server drawing for it) over equal spans of
+# wall time, first with no match (the reference), then with a 10 min + 30 s byoyomi clock
+# running in its main time (its face changes once a second), then with a 20-second clock in its
+# last ten seconds without byoyomi (shown in tenths, ten changes a second). A 10-minute clock
+# spends 590 s as the first and at most its last 10 s as the second; the last line scales them.
+# The matches are started from the keyboard through 実行 > 対局, as a player would. Each of
+# REPEATS runs (default 5) starts the board afresh; the figures are the runs' medians.
+# Usage: clock_x.sh path/to/rezo [SECONDS [REPEATS]], SECONDS (default 20) per span with and
+# without a match. Needs Xvfb and xdotool.
+set -euo pipefail
+
+rezo=$(readlink -f "${1:?usage: clock_x.sh path/to/rezo [SECONDS]}")
+span=${2:-20}
+repeats=${3:-5}
+here=$(dirname "$0")
+fail() {
+  echo "clock_x: FAIL: $*" >&2
+  exit 1
+}
+source "$here/../tests/support/board_window.sh"
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+rezo_pid=
+cleanup() {
+  if [[ -n $rezo_pid ]]; then kill "$rezo_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 2' INT TERM
+
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [[ -s $work/display ]] && break
+  sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb reported no display"
+export DISPLAY=:$(head -n1 "$work/display")
+export QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 LANGUAGE=ja
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR
+
+# Nanoseconds on the CPU, all of a process's threads together.
+cpu_ns() {  # pid
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%d\n", n }'
+}
+# Prints the board's and the X server's CPU seconds over the next `span` seconds of wall time.
+measure() {
+  local r0 x0 t0 r1 x1 t1
+  r0=$(cpu_ns "$rezo_pid") x0=$(cpu_ns "$xvfb_pid") t0=$(date +%s%N)
+  sleep "$1"
+  r1=$(cpu_ns "$rezo_pid") x1=$(cpu_ns "$xvfb_pid") t1=$(date +%s%N)
+  awk -v r=$((r1 - r0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
+    'BEGIN { printf "%.6f %.6f %.3f\n", r / 1e9, x / 1e9, t / 1e9 }'
+}
+# 実行 > 対局 from the keyboard; the dialog is left open for its fields.
+open_match_dialog() {
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+  xdotool key alt+r
+  sleep 0.3
+  xdotool key r
+  sleep 1
+}
+
+# One run on a fresh board: six numbers, the board's and the X server's CPU seconds per wall
+# second with no match, with the clock in its main time, and with tenths shown.
+run_once() {
+  (cd "$work" && exec "$rezo" </dev/null >"$work/rezo.log" 2>&1) &
+  rezo_pid=$!
+  wid=$(board_window "$rezo_pid")
+  [[ -n $wid ]] || fail "no board window"
+  sleep 2
+
+  read -r idle_r idle_x idle_t < <(measure "$span")
+  open_match_dialog
+  xdotool key Return  # the defaults: 10 min + 30 s byoyomi
+  sleep 0.5
+  read -r main_r main_x main_t < <(measure "$span")
+  # 20 s of main time and no byoyomi: past its first ten seconds it shows tenths. The fields
+  # after the names: the preset, the kind, minutes, seconds, the byoyomi's seconds.
+  open_match_dialog
+  xdotool key Tab Tab Tab Tab ctrl+a type 0
+  xdotool key Tab ctrl+a type 20
+  xdotool key Tab ctrl+a type 0
+  xdotool key Return
+  sleep 10.5
+  ${CLOCK_X_SHOT:+import -window root "$CLOCK_X_SHOT"}
+  read -r tenths_r tenths_x tenths_t < <(measure 8)
+  kill -0 "$rezo_pid" 2>/dev/null || fail "the board ended: $(cat "$work/rezo.log")"
+  kill "$rezo_pid"
+  wait "$rezo_pid" 2>/dev/null || true
+  rezo_pid=
+  awk -v ir="$idle_r" -v ix="$idle_x" -v it="$idle_t" -v mr="$main_r" -v mx="$main_x" \
+    -v mt="$main_t" -v tr="$tenths_r" -v tx="$tenths_x" -v tt="$tenths_t" \
+    'BEGIN { print ir / it, ix / it, mr / mt, mx / mt, tr / tt, tx / tt }'
+}
+
+for _ in $(seq "$repeats"); do run_once; done >"$work/runs"
+
+# Each column's median over the runs.
+median() {  # column
+  cut -d' ' -f"$1" "$work/runs" | sort -g | awk '{ v[NR] = $1 } END {
+    print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+awk -v ir="$(median 1)" -v ix="$(median 2)" -v mr="$(median 3)" -v mx="$(median 4)" \
+  -v tr="$(median 5)" -v tx="$(median 6)" -v n="$repeats" 'BEGIN {
+  printf "medians of %d runs, %% of a core: the board, and the X server drawing for it\n", n
+  printf "no match:               board %.4f %%, X server %.4f %%\n", 100 * ir, 100 * ix
+  printf "clock in its main time: board %.4f %%, X server %.4f %%\n", 100 * mr, 100 * mx
+  printf "clock showing tenths:   board %.4f %%, X server %.4f %%\n", 100 * tr, 100 * tx
+  cpu = 590 * mr + 10 * tr
+  printf "10-minute clock under X: board %.3f s CPU, %.4f %% of a core (no match: %.4f %%); X server %.4f %%\n",
+    cpu, 100 * cpu / 600, 100 * ir, 100 * (590 * mx + 10 * tx) / 600
+}'
