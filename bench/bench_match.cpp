@@ -174,4 +174,14 @@ BENCHMARK(BM_MoveToClock)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The window goes before the application's end: left to the exit handlers, it would tell
+// accessibility of its closing after Qt had gone.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  watch.reset();
+  form.reset();
+  return 0;
+}
