@@ -8,7 +8,7 @@
 # The matches are started from the keyboard through 実行 > 対局, as a player would. Each of
 # REPEATS runs (default 5) starts the board afresh; the figures are the runs' medians.
 # Usage: clock_x.sh path/to/rezo [SECONDS [REPEATS]], SECONDS (default 20) per span with and
-# without a match. Needs Xvfb and xdotool.
+# without a match. Needs Xvfb, xdotool and ImageMagick (import).
 set -euo pipefail
 
 rezo=$(readlink -f "${1:?usage: clock_x.sh path/to/rezo [SECONDS]}")
@@ -20,7 +20,7 @@ fail() {
   exit 1
 }
 source "$here/../tests/support/board_window.sh"
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool import; do
   command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
@@ -61,18 +61,37 @@ measure() {
   awk -v r=$((r1 - r0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
     'BEGIN { printf "%.6f %.6f %.3f\n", r / 1e9, x / 1e9, t / 1e9 }'
 }
-# 実行 > 対局 from the keyboard; the dialog is left open for its fields.
+# 実行 > 対局: a click on the File menu's title opens the menu bar, Right goes on to 実行 and r
+# chooses 対局; the dialog is left open for its fields.
 open_match_dialog() {
-  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
-  xdotool key alt+r
-  sleep 0.3
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  # A board started afresh where the last one was has neither the focus nor the pointer's entry.
+  xdotool windowfocus --sync "$wid" mousemove --sync $((X + 300)) $((Y + 200))
+  xdotool mousemove --sync $((X + 20)) $((Y + 10)) click 1
+  sleep 0.5
+  xdotool key Right
+  sleep 0.2
   xdotool key r
-  sleep 1
+  for _ in $(seq 50); do
+    [[ $(xdotool search --onlyvisible --name . 2>/dev/null | grep -vc "^$wid\$") -gt 0 ]] && break
+    sleep 0.1
+  done
+  sleep 0.5
+}
+# Whether the window's picture changes within a second and a bit: a clock runs in it.
+clock_runs() {
+  import -window "$wid" "$work/a.ppm"
+  sleep 1.2
+  import -window "$wid" "$work/b.ppm"
+  ! cmp -s "$work/a.ppm" "$work/b.ppm"
 }
 
 # One run on a fresh board: six numbers, the board's and the X server's CPU seconds per wall
 # second with no match, with the clock in its main time, and with tenths shown.
 run_once() {
+  # The board killed at the end of a run leaves an autosave, which the next would offer back.
+  rm -rf "$XDG_STATE_HOME"
   (cd "$work" && exec "$rezo" </dev/null >"$work/rezo.log" 2>&1) &
   rezo_pid=$!
   wid=$(board_window "$rezo_pid")
@@ -83,6 +102,7 @@ run_once() {
   open_match_dialog
   xdotool key Return  # the defaults: 10 min + 30 s byoyomi
   sleep 0.5
+  clock_runs || fail "no clock runs after 実行 > 対局"
   read -r main_r main_x main_t < <(measure "$span")
   # 20 s of main time and no byoyomi: past its first ten seconds it shows tenths. The fields
   # after the names: the preset, the kind, minutes, seconds, the byoyomi's seconds.
@@ -91,9 +111,11 @@ run_once() {
   xdotool key Tab ctrl+a type 20
   xdotool key Tab ctrl+a type 0
   xdotool key Return
-  sleep 10.5
+  sleep 0.5
+  clock_runs || fail "no clock runs after the second 実行 > 対局"
+  sleep 8.2
   ${CLOCK_X_SHOT:+import -window root "$CLOCK_X_SHOT"}
-  read -r tenths_r tenths_x tenths_t < <(measure 8)
+  read -r tenths_r tenths_x tenths_t < <(measure 7)
   kill -0 "$rezo_pid" 2>/dev/null || fail "the board ended: $(cat "$work/rezo.log")"
   kill "$rezo_pid"
   wait "$rezo_pid" 2>/dev/null || true
