@@ -352,7 +352,8 @@ TEST_F(MatchTest, ByoyomiRingsItsLastFiveSeconds) {
   EXPECT_EQ(beeps, 5) << "a move in time rings no more";
 }
 
-// A running clock repaints its own labels; the board and the stands are not drawn for it.
+// A running clock repaints its own labels, its main time once a second; the board and the stands
+// are not drawn for it.
 TEST_F(MatchTest, TheClockRunsWithoutRedrawingTheBoard) {
   form->UseTimeSource(SteadyNow);
   StartMatch(10, kByoyomi, 30);
@@ -362,14 +363,17 @@ TEST_F(MatchTest, TheClockRunsWithoutRedrawingTheBoard) {
       if (event->type() == QEvent::Paint) ++paints;
       return false;
     }
-  } count;
+  } count, clock;
   QApplication::processEvents();
   for (TPaintBox* box : {form->Ban, form->Dai0, form->Dai1})
     box->Widget()->installEventFilter(&count);
+  form->ClockPanel()->Of(Sente).main->Widget()->installEventFilter(&clock);
   const std::string before = Clock(Sente);
   QTest::qWait(2100);
   EXPECT_NE(Clock(Sente), before);
   EXPECT_EQ(count.paints, 0);
+  EXPECT_GE(clock.paints, 1);
+  EXPECT_LE(clock.paints, 3) << "two changes of the face in 2.1 s";
 }
 
 std::string HeaderValue(const Kifu& kifu, KifuKey key) {
