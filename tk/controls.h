@@ -204,11 +204,13 @@ class TStatusBar : public TControl {
   std::shared_ptr<Shown> shown;  // shared with the queued call that shows the text
 };
 
-// A raised panel without a caption; controls can be placed on it.
+// A raised panel without a caption; controls can be placed on it. Its edge, as a bevel's, is one
+// designed pixel wide at any zoom.
 class TPanel : public TWinParent {
  public:
   explicit TPanel(TWinParent* parent);
   ~TPanel() override;
+  void SetBounds(int left, int top, int width, int height) override;
   QWidget* ClientWidget() const override { return Widget(); }
 };
 
@@ -217,4 +219,5 @@ class TBevel : public TControl {
  public:
   explicit TBevel(TWinParent* parent);
   ~TBevel() override;
+  void SetBounds(int left, int top, int width, int height) override;
 };

@@ -26,6 +26,14 @@ QWidget* MakeBevel(QWidget* parent) {
   return frame;
 }
 
+// The frame's line is one designed pixel: in a zoomed window, as many of the window's pixels as
+// the canvas draws a pen line with.
+void FitLine(QWidget* widget) {
+  if (auto* frame = qobject_cast<QFrame*>(widget)) {
+    frame->setLineWidth(DeviceLineWidth(ZoomOf(widget)));
+  }
+}
+
 }  // namespace
 
 // The widgets belong to their parent widget, which deletes them; the wrappers never do, so a
@@ -34,6 +42,16 @@ TPanel::TPanel(TWinParent* parent) : TWinParent(MakePanel(parent->ClientWidget()
 
 TPanel::~TPanel() = default;
 
+void TPanel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  FitLine(Widget());
+}
+
 TBevel::TBevel(TWinParent* parent) : TControl(MakeBevel(parent->ClientWidget())) {}
 
 TBevel::~TBevel() = default;
+
+void TBevel::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  FitLine(Widget());
+}

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -359,13 +360,39 @@ class ZoomScreenTest : public AppTest {
       return form->Ban->Canvas()->PixelRatio() == r;
     }));
   }
-  // The pictures of the board and both stands, and what the board shows on screen.
-  std::vector<QImage> Pictures() {
-    QApplication::processEvents();
+  // The pictures of the board and both stands and what the board shows on screen; the client
+  // area as the window shows it, and where its texts lie in it.
+  struct Shot {
     std::vector<QImage> pictures;
-    for (TPaintBox* box : {form->Ban, form->Dai0, form->Dai1}) pictures.push_back(Picture(box));
-    pictures.push_back(form->Ban->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32));
-    return pictures;
+    QImage client;
+    std::vector<QRectF> texts;
+  };
+  Shot Take() {
+    QApplication::processEvents();
+    Shot shot;
+    for (TPaintBox* box : {form->Ban, form->Dai0, form->Dai1})
+      shot.pictures.push_back(Picture(box));
+    shot.pictures.push_back(
+        form->Ban->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    QWidget* client = form->Window()->centralWidget();
+    shot.client = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const double r = shot.client.width() / static_cast<double>(client->width());
+    for (const QLabel* text : client->findChildren<QLabel*>()) {
+      if (!text->isVisible()) continue;
+      const QRectF at(text->mapTo(client, QPoint(0, 0)), text->size());
+      shot.texts.push_back(QRectF(at.topLeft() * r, at.size() * r));
+    }
+    return shot;
+  }
+  // The client area with the texts of both shots blanked: Qt sets a font of twice the size a
+  // pixel here and there apart from the font at ratio 2, in its smoothing and its extent.
+  static QImage WithoutTexts(QImage image, const Shot& a, const Shot& b) {
+    image.setDevicePixelRatio(1);  // the rectangles are in its pixels
+    QPainter blank(&image);
+    for (const Shot* shot : {&a, &b}) {
+      for (const QRectF& text : shot->texts) blank.fillRect(text, Qt::magenta);
+    }
+    return image;
   }
   // A view with every option on: turned round, the last move marked, the keys' cursor shown,
   // a piece in hand.
@@ -384,28 +411,27 @@ class ZoomScreenTest : public AppTest {
 TEST_F(ZoomScreenTest, ZoomedWindowDrawsAsTheDesignedOneAtThatRatio) {
   const QList<QScreen*> screens = QGuiApplication::screens();
   ASSERT_EQ(screens.size(), 2) << "runs on the two offscreen screens of two_screens.json";
-  const std::pair<int, QScreen*> cases[] = {{200, screens[1]}};
   for (const bool view : {false, true}) {
+    SCOPED_TRACE(view ? "the view's options on" : "as designed");
     if (view) {
       Play();
       form->VF1->Click();
       form->VL1->Click();
     }
-    for (const auto& [percent, screen] : cases) {
-      SCOPED_TRACE(std::to_string(percent) + (view ? "%, the view's options on" : "%"));
-      ASSERT_EQ(screen->devicePixelRatio(), percent / 100.0);
-      form->ChooseZoom(100);
-      MoveTo(screen);
-      const std::vector<QImage> atRatio = Pictures();
-      MoveTo(screens[0]);
-      form->ChooseZoom(percent);
-      const std::vector<QImage> zoomed = Pictures();
-      ASSERT_EQ(zoomed.size(), atRatio.size());
-      for (std::size_t i = 0; i < zoomed.size(); ++i) {
-        EXPECT_EQ(zoomed[i].size(), atRatio[i].size()) << i;
-        EXPECT_EQ(zoomed[i], atRatio[i]) << i;
-      }
+    form->ChooseZoom(100);
+    MoveTo(screens[1]);
+    const Shot atRatio = Take();
+    MoveTo(screens[0]);
+    form->ChooseZoom(200);
+    const Shot zoomed = Take();
+    ASSERT_EQ(zoomed.pictures.size(), atRatio.pictures.size());
+    for (std::size_t i = 0; i < zoomed.pictures.size(); ++i) {
+      EXPECT_EQ(zoomed.pictures[i].size(), atRatio.pictures[i].size()) << i;
+      EXPECT_EQ(zoomed.pictures[i], atRatio.pictures[i]) << i;
     }
+    ASSERT_EQ(zoomed.client.size(), atRatio.client.size());
+    EXPECT_EQ(WithoutTexts(zoomed.client, zoomed, atRatio),
+              WithoutTexts(atRatio.client, zoomed, atRatio));
   }
 }
 
