@@ -4,7 +4,8 @@
 // with the turn label, a status bar, a menu bar) redraws its scene on a press and sets its turn
 // and status texts, and is timed the same way: BM_FrameBare/0 keeps the texts, as selecting a
 // piece does, BM_FrameBare/1 changes them, as a move does. Run under QT_SCALE_FACTOR=2 for ratio 2,
-// as scripts/bench.sh does; the ratio is the label.
+// as scripts/bench.sh does; the ratio is the label. BM_FrameSelectZoomed selects at 200 %, the
+// board drawn at twice the screen's ratio.
 
 #include <benchmark/benchmark.h>
 
@@ -113,19 +114,36 @@ void Report(benchmark::State& state, double seconds) {
   state.SetIterationTime(seconds);
 }
 
-// Selecting a piece: the first click of a move.
-void BM_FrameSelect(benchmark::State& state) {
+// Selecting a piece: the first click of a move, at the pawn's place in the window's pixels.
+void Select(benchmark::State& state, QPoint pawn) {
   TSgMainForm* f = Form();
-  Label(state, f->Ban->Widget());
   for (auto _ : state) {
     // The board drawn without the selection, outside the timing, so that the click changes it.
     sgFlags.ClearBanSelected();
     f->Ban->Widget()->update();
     WaitForFrame(formWatch.get());
-    Report(state, TimeToFrame(f->Ban->Widget(), kPawn, formWatch.get()));
+    Report(state, TimeToFrame(f->Ban->Widget(), pawn, formWatch.get()));
   }
 }
+
+void BM_FrameSelect(benchmark::State& state) {
+  Label(state, Form()->Ban->Widget());
+  Select(state, kPawn);
+}
 BENCHMARK(BM_FrameSelect)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same at 200 %: the window twice the size, drawn at twice the screen's ratio.
+void BM_FrameSelectZoomed(benchmark::State& state) {
+  TSgMainForm* f = Form();
+  f->SetZoom(2);
+  WaitForFrame(formWatch.get());
+  state.SetLabel("zoom 2, ratio " +
+                 QString::number(f->Ban->Widget()->devicePixelRatioF()).toStdString());
+  Select(state, kPawn * 2);
+  f->SetZoom(1);
+  WaitForFrame(formWatch.get());
+}
+BENCHMARK(BM_FrameSelectZoomed)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Making a move: the second click; the move is taken back outside the timing.
 void BM_FrameMove(benchmark::State& state) {
