@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -223,6 +224,23 @@ TEST_F(ZoomTest, PaneAndClocksShownAfterTheZoomAreZoomed) {
   EXPECT_EQ(main->font().pixelSize(), 2 * 16);
   EXPECT_TRUE(form->Panel1->Widget()->rect().contains(main->geometry()));
   EXPECT_EQ(form->TurnLabel->Widget()->font().pixelSize(), 2 * 16);
+}
+
+// A screen reader finds each square where the zoomed board draws it.
+TEST_F(ZoomTest, ScreenReadersFindTheSquaresWhereTheZoomedBoardDrawsThem) {
+  QAccessibleInterface* board = QAccessible::queryAccessibleInterface(form->Ban->Widget());
+  ASSERT_NE(board, nullptr);
+  ASSERT_NE(board->tableInterface(), nullptr);
+  QAccessibleInterface* cell = board->tableInterface()->cellAt(6, 2);  // ７七
+  const QPoint origin = form->Ban->Widget()->mapToGlobal(QPoint(0, 0));
+  const QRect designed = cell->rect().translated(-origin);
+  ChooseZoomItem("200%(&4)");
+  const QPoint at = form->Ban->Widget()->mapToGlobal(QPoint(0, 0));
+  EXPECT_EQ(cell->rect().translated(-at), QRect(designed.topLeft() * 2, designed.size() * 2));
+  const QPoint centre = form->Ban->Widget()->mapToGlobal(SquarePoint(6, 6) * 2);
+  EXPECT_EQ(board->childAt(centre.x(), centre.y()), cell);
+  const QPoint nextFile = form->Ban->Widget()->mapToGlobal(SquarePoint(5, 6) * 2);
+  EXPECT_EQ(board->childAt(nextFile.x(), nextFile.y()), board->tableInterface()->cellAt(6, 3));
 }
 
 }  // namespace
