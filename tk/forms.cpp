@@ -266,7 +266,7 @@ void TForm::SetZoom(double zoom) {
   if (!(zoom > 0) || zoom == Zoom()) return;
   SetZoomOf(window, zoom);
   RefitWidgetFonts(window);
-  SetBorderStyle(AsFormWindow(window)->borderStyle);
+  FitClient();
   for (const auto& component : components) {
     if (auto* control = dynamic_cast<TControl*>(component.get())) control->Rezoom();
   }
@@ -285,9 +285,14 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
   FormWindow* w = AsFormWindow(window);
   w->borderStyle = style;
   SetBorderIcons(w->borderIcons);
+  FitClient();
+}
+
+void TForm::FitClient() {
+  FormWindow* w = AsFormWindow(window);
   const int width = DevicePixel(w->clientWidth, Zoom()),
             height = DevicePixel(w->clientHeight, Zoom());
-  if (IsFixed(style)) {
+  if (IsFixed(w->borderStyle)) {
     client->setFixedSize(width, height);
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     return;

@@ -72,6 +72,9 @@ class TForm : public TWinParent {
   QMainWindow* Window() const { return window; }
 
  private:
+  // Sizes the client area, and the window round it, for the client size at the zoom.
+  void FitClient();
+
   QMainWindow* window;
   QWidget* client;
   TFont font;
