@@ -68,6 +68,8 @@ constexpr char kGoteFoul[] = "-ILLEGAL_ACTION";
 // The order in which hands and PI's removals name the kinds.
 constexpr KomaKind kHandOrder[] = {HI, KA, KI, GI, KE, KY, FU, OU};
 
+constexpr char kVersionLine[] = "V2.2\n";
+
 // The first line of a version 3.0 record names its encoding, which the reader tells itself.
 constexpr std::string_view kEncodingLine = "'CSA encoding=";
 
@@ -247,7 +249,7 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
   loss->variations = MovesOnlyLoss(kifu).variations;
   // Nothing fails here, so the text goes straight into `out`, whose room a caller may reuse.
   std::string& text = *out;
-  text.assign("V2.2\n");
+  text.assign(kVersionLine);
   text.reserve(64 + main.moves.size() * 8);
   AppendHeader(kifu, &text, loss);
   AppendStart(kifu.start.position, &text, loss);
@@ -265,6 +267,16 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
     text += "%" + end + "\n";
     AppendTime(main.endElapsedMs, &text);
   }
+  return true;
+}
+
+bool WriteCsaPlies(const std::vector<Sashite>& plies, std::string* out, KifuError*) {
+  std::string& text = *out;
+  text.assign(kVersionLine);
+  text.reserve(64 + plies.size() * 8);
+  KifuLoss none;
+  AppendStart(Kyokumen::Even(), &text, &none);
+  for (const Sashite& te : plies) AppendMove(te, &text);
   return true;
 }
 

@@ -139,6 +139,7 @@ bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, 
     }
     return WriteEndSfen(ban.Position(), lastKingCapture, out, error);
   }
+  if (format == Format::Csa) return WriteCsaPlies(plies, out, error);
   if (format == Format::Usi) return WriteUsiPlies(plies, out, error);
   Kifu kifu;
   kifu.main.moves.reserve(plies.size());

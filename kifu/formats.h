@@ -76,6 +76,8 @@ KifuStart StartAt(const Kyokumen& position);
 // CSA keeps its header, comments, times and end and any start; it has no variations.
 bool ReadCsa(const std::string& bytes, Kifu* kifu, KifuError* error);
 bool WriteCsa(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
+// The same record for plies from the even start, written from the list itself.
+bool WriteCsaPlies(const std::vector<Sashite>& plies, std::string* out, KifuError* error);
 // USI keeps the start and the moves ("position startpos moves ...", "position sfen ...").
 bool ReadUsi(const std::string& bytes, Kifu* kifu, KifuError* error);
 bool WriteUsi(const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
@@ -93,8 +95,8 @@ bool WriteEndSfen(const Kyokumen& end, int lastKingCapture, std::string* out, Ki
 bool IsEvenStartSfen(const std::string& sfen);
 
 // The plies from the even start, written through WriteKifu; SFEN writes the position of `ban`,
-// the board they were replayed on, which stands where they end. USI, moves alone, is written
-// from the plies, without a copy of a million of them into a record first.
+// the board they were replayed on, which stands where they end. CSA and USI, moves alone, are
+// written from the plies, without a copy of a million of them into a record first.
 bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
             KifuError* error);
 // A record read through ReadKifu and replayed on `ban`, as far as it was read.

@@ -47,6 +47,13 @@ TEST(RoundTrip, RandomGamesThroughEveryFormatGiveTheSameRecord) {
         continue;
       }
       ASSERT_TRUE(written) << "seed " << seed << ": " << error.reason;
+      // CSA and USI write bare plies without a record: every export is what a record of them
+      // writes.
+      Kifu kifu;
+      for (const Sashite& te : plies) kifu.main.moves.push_back({te, -1});
+      std::string fromRecord;
+      ASSERT_TRUE(WriteKifu(format, kifu, &fromRecord, &error, nullptr));
+      EXPECT_EQ(fromRecord, exported) << "seed " << seed;
       SgBan imported;
       ASSERT_TRUE(Import(format, exported, &imported, &error))
           << "seed " << seed << " format " << static_cast<int>(format) << " line " << error.line
