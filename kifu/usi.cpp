@@ -12,14 +12,21 @@
 const char kUsiLetters[kKomaKindCount + 1] = "KRBGSNLP";
 constexpr char kNoKingDrop[] = "a king drop has no USI form";
 
-namespace {
-
-void AppendSquare(SquareIndex s, std::string* out) {
+void AppendUsiSquare(SquareIndex s, std::string* out) {
   *out += static_cast<char>('1' + FileOf(s));
   *out += static_cast<char>('a' + RankOf(s));
 }
 
-}  // namespace
+void AppendUsiMove(const Sashite& te, std::string* out) {
+  if (te.IsDrop()) {
+    *out += kUsiLetters[te.kind];
+    *out += '*';
+  } else {
+    AppendUsiSquare(te.from, out);
+  }
+  AppendUsiSquare(te.to, out);
+  if (te.promote) *out += '+';
+}
 
 std::vector<std::string_view> UsiWords(std::string_view text) {
   std::vector<std::string_view> words;
@@ -56,16 +63,8 @@ bool WriteUsiLine(const std::string& sfen, const Moves& moves, std::string* out,
   if (!moves.empty()) text += " moves";
   text.reserve(text.size() + moves.size() * 6 + 1);
   for (const auto& move : moves) {
-    const Sashite& te = TeOf(move);
     text += ' ';
-    if (te.IsDrop()) {
-      text += kUsiLetters[te.kind];
-      text += '*';
-    } else {
-      AppendSquare(te.from, &text);
-    }
-    AppendSquare(te.to, &text);
-    if (te.promote) text += '+';
+    AppendUsiMove(TeOf(move), &text);
   }
   text += '\n';
   return true;

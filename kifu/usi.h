@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/sashite.h"
 #include "rules/koma.h"
 #include "rules/kyokumen.h"
 #include "rules/square.h"
@@ -21,6 +22,11 @@ bool SfenOf(const Kyokumen& position, std::string* sfen, std::string* why);
 // number, else 1) give; false with the reason.
 bool ReadSfenFields(const std::vector<std::string_view>& fields, Kyokumen* position,
                     std::string* why);
+
+// A square as USI writes it ("7g" for (6, 6)), and a ply ("7g7f", "P*5e", "8h2b+"), appended
+// to `out`. A king drop, which USI cannot say, comes out as "K*5e".
+void AppendUsiSquare(SquareIndex s, std::string* out);
+void AppendUsiMove(const Sashite& te, std::string* out);
 
 // The words of a line, split at blanks and tabs.
 std::vector<std::string_view> UsiWords(std::string_view text);
