@@ -20,6 +20,8 @@ class LineBoard {
   bool Placed() const { return placed; }
   // The line changed after its first `ply` moves: the board keeps nothing beyond them.
   void Forget(std::size_t ply);
+  // The line is another, from its start on: the board stands nowhere.
+  void Clear() { placed = false; }
   // The board before move `i` of `steps` (0-based, i < steps.size()), the line that starts at
   // `start`.
   const SgBan& Before(const std::vector<KifuStep>& steps, const Kyokumen& start, std::size_t i);

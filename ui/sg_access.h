@@ -49,7 +49,7 @@ class DaiAccess : public TAccessible {
 };
 
 // What is announced of the position shown: the move that led to it, as the move list writes it
-// ("1 ▲７六歩"), then whose turn it is ("後手番です").
+// ("1 ▲７六歩", "1 P-7f"), then whose turn it is ("後手番です").
 std::string PositionAnnouncement(const SgBan& ban, const std::string& move);
 // After a take-back, an open or a new game: what happened, then whose turn it is.
 std::string TurnAnnouncement(const SgBan& ban, const char* designed);

@@ -8,6 +8,7 @@
 
 #include "fileio/autosave.h"
 #include "record/kifu.h"
+#include "record/line_board.h"
 #include "rules/sg_ban.h"
 #include "tk/controls.h"
 #include "tk/dialogs.h"
@@ -20,6 +21,7 @@
 #include "ui/sg_kifu.h"
 #include "ui/sg_lang.h"
 #include "ui/sg_match.h"
+#include "ui/sg_settings.h"
 
 class SgClockPanel;
 
@@ -116,6 +118,11 @@ class TSgMainForm : public TForm {
   TMenuItem* N5 = nullptr;         // > a separator,
   TMenuItem* VZI1 = nullptr;       // > one size larger (大きく), Ctrl++
   TMenuItem* VZO1 = nullptr;       // > one size smaller (小さく), Ctrl+-
+  TMenuItem* VN1 = nullptr;        // View > Move notation (棋譜の表記), a submenu
+  TMenuItem* VNJ1 = nullptr;       // ... > Japanese (日本語)
+  TMenuItem* VNW1 = nullptr;       // ... > Western (西洋式)
+  TMenuItem* VNU1 = nullptr;       // ... > USI
+  TMenuItem* VNL1 = nullptr;       // ... > as the window's language has it (言語に合わせる)
 
   // Event handlers, connected by LoadDesign.
   void ExitX1Click(TObject* sender);
@@ -145,6 +152,8 @@ class TSgMainForm : public TForm {
   void KRF1Popup(TObject* sender);
   // View > Language: the language chosen is remembered and shown at once.
   void ChooseLanguage(SgLanguage language);
+  // View > Move notation: the notation chosen is remembered and the moves written in it at once.
+  void ChooseNotation(SgNotation notation);
   // Shows every text in the language in use; runs when the language changes.
   void Retranslate();
   void KK1Click(TObject* sender);
@@ -235,6 +244,13 @@ class TSgMainForm : public TForm {
   void ShowBranches();
   void ShowComment();
   std::string KifuRowText(int row) const;
+  // Move notation (sg_notation.cpp): the menu, and a move as the list writes it, move `i` of
+  // the line followed or `te` made on `before`.
+  void LoadNotationMenu();
+  void ShowNotationChecks();
+  SgNotation ShownNotation() const;
+  std::string LineMoveText(std::size_t i) const;
+  std::string MoveText(const SgBan& before, const Sashite& te) const;
   void BranchChosen(int row);
   void CommentEdited();
   void PromoteVariation();
@@ -316,6 +332,7 @@ class TSgMainForm : public TForm {
   DaiAccess dai0Access{sgBan, true};
   DaiAccess dai1Access{sgBan, false};
   SgGame game;
+  mutable LineBoard lineBoard;           // the line's positions, for the notations that ask them
   std::vector<std::string> branchTexts;  // what the list of alternatives shows           // the
                                          // record; sgBan shows its line after game.Shown() moves
   Kifu savedRecord;                      // the record of the game as last started, opened or saved

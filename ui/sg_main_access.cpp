@@ -1,7 +1,6 @@
 // The window as assistive technology reads it: the board and the stands described to it and
 // told after every drawing, and each change of the game announced.
 
-#include "kifu/notation.h"
 #include "tk/accessible.h"
 #include "ui/sg_access.h"
 #include "ui/sg_main.h"
@@ -26,7 +25,7 @@ void TSgMainForm::AnnouncePosition() {
     return;
   }
   const int number = game.Record().start.position.ply + static_cast<int>(shown) - 1;
-  const std::string move = ShortMoveText(game.Steps()[shown - 1].Move().te);
+  const std::string move = LineMoveText(shown - 1);
   Announce(this, PositionAnnouncement(sgBan, std::to_string(number) + " " + move));
 }
 

@@ -187,6 +187,7 @@ void TSgMainForm::LoadDesign() {
   KH1->OnClick = [this](TObject* s) { KH1Click(s); };
   LoadReviewMenus();
   LoadZoomMenu();
+  LoadNotationMenu();
   // 表示 > 言語 after the view's own items; further items go before it.
   N4 = AddItem(ViewV1, "-");
   KL1 = AddItem(ViewV1, TrMark("SgMain", "言語(&G)"));

@@ -158,7 +158,7 @@ std::string TSgMainForm::KifuRowText(int row) const {
   if (i >= game.Steps().size()) return "";
   const KifuMove& move = game.Steps()[i].Move();
   std::string text =
-      std::to_string(kifu.start.position.ply + static_cast<int>(i)) + " " + ShortMoveText(move.te);
+      std::to_string(kifu.start.position.ply + static_cast<int>(i)) + " " + LineMoveText(i);
   if (move.elapsedMs >= 0) text += "  " + MoveTimeText(move.elapsedMs);
   if (ChoicesAt(kifu, game.Path(), i).size() > 1) text += " +";  // other moves were tried here
   if (CommentAt(kifu, game.Path(), i + 1) != nullptr) text += " *";
@@ -172,8 +172,10 @@ void TSgMainForm::ShowReview(int firstChanged) {
   PlayersLabel->SetCaption(std::string("▲") + (sente ? *sente : "") + "\n△" + (gote ? *gote : ""));
   const int rows = static_cast<int>(game.Steps().size()) + 1;
   if (firstChanged <= 0) {
+    lineBoard.Clear();
     KifuList->SetRowCount(rows);
   } else {
+    lineBoard.Forget(static_cast<std::size_t>(firstChanged - 1));
     const int kept = std::min(KifuList->RowCount(), rows);
     KifuList->ResizeRows(rows);
     KifuList->RowsChanged(firstChanged, kept - 1);
@@ -195,7 +197,7 @@ void TSgMainForm::ShowBranches() {
   int current = -1;
   for (const KifuChoice& choice : choices) {
     if (choice.path == game.Path()) current = static_cast<int>(texts.size());
-    texts.push_back(ShortMoveText(choice.move->te));
+    texts.push_back(MoveText(sgBan, choice.move->te));
   }
   if (choices.size() < 2) texts.clear();  // a single way on is no choice
   if (texts != branchTexts) {

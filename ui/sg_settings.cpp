@@ -86,6 +86,10 @@ const char* LanguageName(SgLanguage language) {
   return "desktop";
 }
 
+constexpr SgNotation kNotations[] = {SgNotation::Language, SgNotation::Japanese,
+                                     SgNotation::Western, SgNotation::Usi};
+constexpr const char* kNotationNames[] = {"language", "japanese", "western", "usi"};
+
 std::string RecentKey(int i) { return "recent/" + std::to_string(i + 1); }
 
 }  // namespace
@@ -183,6 +187,19 @@ SgLanguage SgSettings::Language() const {
 }
 
 void SgSettings::SetLanguage(SgLanguage language) { SetText("language", LanguageName(language)); }
+
+SgNotation SgSettings::Notation() const {
+  const std::string name = Text("view/notation", kNotationNames[0]);
+  for (SgNotation notation : kNotations) {
+    if (name == kNotationNames[static_cast<int>(notation)]) return notation;
+  }
+  store->Report("view/notation");
+  return SgNotation::Language;
+}
+
+void SgSettings::SetNotation(SgNotation notation) {
+  SetText("view/notation", kNotationNames[static_cast<int>(notation)]);
+}
 
 std::vector<std::string> SgSettings::RecentFiles() const {
   std::vector<std::string> files;

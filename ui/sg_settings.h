@@ -10,6 +10,7 @@
 // board cannot read gives its default; a change that cannot be written lasts until the board
 // closes. Each of these is said once on standard error.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@
 #include "ui/sg_lang.h"
 
 struct SgSettingsStore;
+
+// How the move list writes moves: as the window's language has it (Japanese in Japanese,
+// Western in English), or always Japanese ("▲７六歩"), Western ("P-7f") or USI ("7g7f").
+enum class SgNotation : std::uint8_t { Language, Japanese, Western, Usi };
 
 class SgSettings {
  public:
@@ -34,6 +39,9 @@ class SgSettings {
   // The language chosen in 表示 > 言語; Desktop by default.
   SgLanguage Language() const;
   void SetLanguage(SgLanguage language);
+  // The notation chosen in 表示 > 棋譜の表記; Language by default.
+  SgNotation Notation() const;
+  void SetNotation(SgNotation notation);
 
   // The folder and the filter (1-based) the Open and Save dialogs were last left with; empty
   // (the dialog's own choice) and 1 by default.

@@ -129,7 +129,7 @@ TEST_F(AccessTest, StandsListTheirPiecesWithCounts) {
   EXPECT_TRUE(Of(form->Dai0)->child(1)->state().selected);
 }
 
-// The same tree in English, as the catalogue has it; the moves keep the notation's kanji.
+// The same tree in English, as the catalogue has it, and the moves in Western notation.
 TEST_F(AccessTest, InEnglishTheNamesAreEnglish) {
   SetLanguage(SgLanguage::English);
   struct Back {
@@ -142,6 +142,7 @@ TEST_F(AccessTest, InEnglishTheNamesAreEnglish) {
   Play(6, 6, 6, 5);
   Play(2, 2, 2, 3);
   Play(7, 7, 1, 1);  // promotes
+  EXPECT_EQ(Announced(), "3 Bx2b+ Gote to move");
   EXPECT_EQ(CellName(1, 7), "2b sente horse");
   EXPECT_EQ(Name(form->Dai0), "sente's hand: bishop 1");
   EXPECT_EQ(Items(form->Dai0), (std::vector<std::string>{"bishop 1"}));

@@ -44,6 +44,7 @@ TEST_F(SettingsTest, EverySettingSurvivesARestart) {
     settings.AddRecentFile(raw);
     settings.SetFlag("view/flag", true);
     settings.SetText("match/name", "羽生");
+    settings.SetNotation(SgNotation::Usi);
   }
   SgSettings settings;
   testing::internal::CaptureStderr();
@@ -56,6 +57,7 @@ TEST_F(SettingsTest, EverySettingSurvivesARestart) {
   EXPECT_EQ(settings.RecentFiles(), (std::vector<std::string>{raw, "/a.kqv"}));
   EXPECT_TRUE(settings.Flag("view/flag", false));
   EXPECT_EQ(settings.Text("match/name"), "羽生");
+  EXPECT_EQ(settings.Notation(), SgNotation::Usi);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
@@ -68,6 +70,7 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaultsAndTheFirstChangeCreatesIt) {
   EXPECT_EQ(settings.OpenFilter(), 1);
   EXPECT_EQ(settings.SaveFilter(), 1);
   EXPECT_TRUE(settings.RecentFiles().empty());
+  EXPECT_EQ(settings.Notation(), SgNotation::Language);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   settings.SetLanguage(SgLanguage::Japanese);
   EXPECT_NE(ReadFile(Path()).find("language=ja"), std::string::npos);
@@ -139,7 +142,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadGivesTheDefaultsAndIsLeftAlone) {
 TEST_F(SettingsTest, AValueThatCannotBeReadGivesItsDefault) {
   WriteFile(Path(),
             "[General]\nlanguage=klingon\n[open]\nfilter=abc\nfolder=/home/me\n"
-            "[save]\nfilter=-3\n[recent]\n1=/a.kqv\n2=one, two\n");
+            "[save]\nfilter=-3\n[recent]\n1=/a.kqv\n2=one, two\n[view]\nnotation=kanji\n");
   SgSettings settings;
   testing::internal::CaptureStderr();
   settings.Load(Path());
@@ -149,9 +152,10 @@ TEST_F(SettingsTest, AValueThatCannotBeReadGivesItsDefault) {
     EXPECT_EQ(settings.SaveFilter(), 1);
     EXPECT_EQ(settings.OpenFolder(), "/home/me");
     EXPECT_EQ(settings.RecentFiles(), std::vector<std::string>{"/a.kqv"});
+    EXPECT_EQ(settings.Notation(), SgNotation::Language);
   }
   const std::string said = testing::internal::GetCapturedStderr();
-  for (const char* key : {"language", "open/filter", "save/filter", "recent/2"}) {
+  for (const char* key : {"language", "open/filter", "save/filter", "recent/2", "view/notation"}) {
     const std::string line = std::string("the setting ") + key + " in ";
     EXPECT_NE(said.find(line), std::string::npos) << key << "\n" << said;
     EXPECT_EQ(said.find(line), said.rfind(line)) << key << " said twice";

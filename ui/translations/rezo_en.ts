@@ -441,6 +441,22 @@
         <source>小さく(&amp;O)</source>
         <translation>Zoom &amp;out</translation>
     </message>
+    <message>
+        <source>棋譜の表記(&amp;N)</source>
+        <translation>Move &amp;notation</translation>
+    </message>
+    <message>
+        <source>西洋式(&amp;W)</source>
+        <translation>&amp;Western</translation>
+    </message>
+    <message>
+        <source>USI(&amp;U)</source>
+        <translation>&amp;USI</translation>
+    </message>
+    <message>
+        <source>言語に合わせる(&amp;L)</source>
+        <translation>By the &amp;language</translation>
+    </message>
 </context>
 <context>
     <name>SgNames</name>
