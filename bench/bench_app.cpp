@@ -46,6 +46,7 @@
 #include "ui/sg_app.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_main.h"
+#include "ui/sg_settings.h"
 
 extern char** environ;
 
@@ -344,6 +345,44 @@ void BM_StepToAnEnd(benchmark::State& state) {
   QApplication::processEvents();
 }
 BENCHMARK(BM_StepToAnEnd)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// End or Home in the move list of the 100,000-move game, as BM_StepToAnEnd, with the moves in
+// another notation: argument 0 Japanese, 1 Western (each row written on the position before
+// its move, which the list's own board walks to), 2 USI; then 0 Home, 1 End.
+void BM_StepToAnEndIn(benchmark::State& state) {
+  TSgMainForm* form = ClickForm();
+  // The notation is a setting: kept in a file of the benchmark's own.
+  Settings().Load(SettingsFolder() + "/notation.conf");
+  TMenuItem* const items[] = {form->VNJ1, form->VNW1, form->VNU1};
+  items[state.range(0)]->Click();
+  form->ShowKifuPane(true);
+  form->OpenFile(MakeLongRecords().kqv);
+  QWidget* list = form->KifuList->Widget();
+  list->setFocus();
+  const bool home = state.range(1) == 0;
+  const char* const names[] = {"Japanese", "Western", "USI"};
+  state.SetLabel(std::string(names[state.range(0)]) + (home ? " Home" : " End"));
+  for (auto _ : state) {
+    QTest::keyClick(list, home ? Qt::Key_End : Qt::Key_Home);
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    QTest::keyClick(list, home ? Qt::Key_Home : Qt::Key_End);
+    QApplication::processEvents();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (form->Game().MoveCount() != (home ? 0 : 100000)) {
+      state.SkipWithError("the key did not step");
+      break;
+    }
+  }
+  form->VNL1->Click();
+  form->ShowKifuPane(false);
+  form->KN1Click(nullptr);
+  QApplication::processEvents();
+}
+BENCHMARK(BM_StepToAnEndIn)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Save as KIF of the long game once it is open: argument 0 the way Save went before the window
 // kept a record (the game written as .kqv text, read back and replayed by the record tool, then
