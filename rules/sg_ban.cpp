@@ -88,6 +88,30 @@ Kyokumen SgBan::Position() const {
   return position;
 }
 
+// Each move of the history is taken back on the copy as Undo takes it back on the board.
+Kyokumen SgBan::PositionBefore(int moves) const {
+  Kyokumen position = Position();
+  auto rec = history.rbegin();
+  for (; moves > 0 && rec != history.rend(); --moves, ++rec) {
+    const MoveKoma& m = **rec;
+    const Side mover = OtherSide(position.turn);
+    const Masu moved = position.At(m.To());
+    if (m.From() == kInHand) {
+      ++position.Hand(mover, moved.kind);
+    } else {
+      position.At(m.From()) = {true, mover, moved.kind, moved.promoted && !m.Promote()};
+    }
+    position.At(m.To()) = Masu{};
+    if (const Koma* captured = m.Captured()) {
+      position.At(m.To()) = {true, position.turn, captured->Kind(), m.CapturedPromoted()};
+      --position.Hand(mover, captured->Kind());
+    }
+    position.turn = mover;
+    --position.ply;
+  }
+  return position;
+}
+
 void SgBan::AddKoma(Koma* koma) {
   const int side = koma->Owner() == Sente ? 0 : 1;
   if (koma->Square() == kInHand) {

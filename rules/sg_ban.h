@@ -40,6 +40,9 @@ class SgBan {
   void SetUp(const Kyokumen& position);
   // The position as it stands, for records and copies.
   Kyokumen Position() const;
+  // The position as it stood `moves` moves ago (no further back than the history goes), the
+  // board left as it is.
+  Kyokumen PositionBefore(int moves) const;
   // Places a new piece by its own square and owner, on the board or in a hand.
   void AddKoma(Koma* koma);
   // Exchanges the whole game (pieces, hands, history, move counter) with `other`'s; pointers

@@ -48,9 +48,9 @@ SgNotation TSgMainForm::ShownNotation() const {
 std::string TSgMainForm::LineMoveText(std::size_t i) const {
   const Sashite& te = game.Steps()[i].Move().te;
   if (ShownNotation() != SgNotation::Western) return MoveText(sgBan, te);
-  // Placed where the board stands, the line's board is near the rows shown.
-  if (!lineBoard.Placed()) lineBoard.Place(sgBan.Position(), game.Shown());
-  return MoveText(lineBoard.Before(game.Steps(), game.Record().start.position, i), te);
+  const SgBan& before =
+      lineBoard.Before(game.Steps(), game.Record().start.position, i, sgBan, game.Shown());
+  return MoveText(before, te);
 }
 
 std::string TSgMainForm::MoveText(const SgBan& before, const Sashite& te) const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "record/game_kifu.h"
@@ -35,20 +36,31 @@ void MakeLine(int plies, unsigned seed, Line* line) {
   }
 }
 
-void ExpectBefore(LineBoard* board, const Line& line, std::size_t i) {
-  const SgBan& ban = board->Before(line.steps, line.kifu.start.position, i);
-  EXPECT_TRUE(ban.Position().SamePlacement(line.after[i])) << "before move " << i;
+// A board that stands after the line's first `ply` moves, played from its start.
+std::unique_ptr<SgBan> ShownAt(const Line& line, std::size_t ply) {
+  auto ban = std::make_unique<SgBan>();
+  ban->SetUp(line.kifu.start.position);
+  for (std::size_t i = 0; i < ply; ++i) ApplySashite(ban.get(), line.steps[i].Move().te);
+  return ban;
 }
 
+void ExpectBefore(LineBoard* board, const Line& line, std::size_t i, std::size_t shownPly) {
+  const auto shown = ShownAt(line, shownPly);
+  const SgBan& ban = board->Before(line.steps, line.kifu.start.position, i, *shown, shownPly);
+  EXPECT_TRUE(ban.Position().SamePlacement(line.after[i]))
+      << "before move " << i << ", the board shown after " << shownPly;
+}
+
+// Near the board shown and far from it, on from there and back, from the start, to the end.
 TEST(LineBoard, StandsBeforeEachMoveAskedForInAnyOrder) {
   Line line;
   MakeLine(700, 7, &line);
-  // Placed in the middle: on from there, back before it, a long way back, then to the end.
   LineBoard board;
-  board.Place(line.after[400], 400);
-  for (std::size_t i : {400u, 401u, 450u, 420u, 399u, 10u, 0u, 600u, 5u, 699u, 698u}) {
-    ExpectBefore(&board, line, i);
+  for (std::size_t i : {399u, 400u, 401u, 450u, 360u, 336u, 10u, 0u, 600u, 5u, 699u, 698u}) {
+    ExpectBefore(&board, line, i, 400);
   }
+  ExpectBefore(&board, line, 30, 40);
+  ExpectBefore(&board, line, 1, 0);
 }
 
 TEST(LineBoard, ForgetsTheMovesOfALineThatChanged) {
@@ -56,20 +68,14 @@ TEST(LineBoard, ForgetsTheMovesOfALineThatChanged) {
   Line second;
   MakeLine(300, 1, &first);
   MakeLine(300, 2, &second);
-  // The first line's board, taken over by the second line from its start (a change before
-  // the board's place), then by the first again from a few moves before where it stands.
+  // The first line's board, taken over by another line, then by the first again after a
+  // change from its start: each time a few steps from where it stands.
   LineBoard board;
-  board.Place(first.after[200], 200);
-  ExpectBefore(&board, first, 250);
+  ExpectBefore(&board, first, 250, 250);
+  board.Clear();
+  ExpectBefore(&board, second, 240, 0);
   board.Forget(0);
-  EXPECT_FALSE(board.Placed());
-  ExpectBefore(&board, second, 120);
-  board.Forget(0);
-  ExpectBefore(&board, first, 290);
-  board.Forget(280);
-  EXPECT_TRUE(board.Placed());
-  ExpectBefore(&board, first, 280);
-  ExpectBefore(&board, first, 299);
+  ExpectBefore(&board, first, 290, 0);
 }
 
 }  // namespace
