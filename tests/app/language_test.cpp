@@ -214,6 +214,25 @@ TEST_F(LanguageTest, EnglishLabelsStayInsideTheirFrames) {
   }
 }
 
+// Zoomed, the labels still stay inside the frames' lines as the window shows them.
+TEST_F(LanguageTest, EnglishLabelsStayInsideTheirFramesAtEveryZoom) {
+  Speak(SgLanguage::English);
+  const std::string path = Path("long.kqv");
+  WriteLongRecord(path, 9998);
+  form->OpenFile(path);
+  ASSERT_EQ(Game().MoveCount(), 9998);
+  for (const int percent : {125, 150, 200, 100}) {
+    form->ChooseZoom(percent);
+    const int line = DeviceLineWidth(percent / 100.0);
+    for (const auto& [label, frame] :
+         {std::pair{form->ModeLabel, form->Bevel1}, std::pair{form->TurnLabel, form->Bevel2}}) {
+      const QRect text = label->Widget()->geometry(), inside = frame->Widget()->geometry();
+      EXPECT_LE(text.x() + text.width(), inside.x() + inside.width() - line)
+          << label->Caption() << " at " << percent << " %";
+    }
+  }
+}
+
 // The window as it shows once the events of the moment are handled: the grab repaints the
 // board, and the status bar then shows the text that repaint set.
 QImage Shown(QWidget* window) {
