@@ -90,8 +90,9 @@ clock_runs() {
 # One run on a fresh board: six numbers, the board's and the X server's CPU seconds per wall
 # second with no match, with the clock in its main time, and with tenths shown.
 run_once() {
-  # The board killed at the end of a run leaves an autosave, which the next would offer back.
-  rm -rf "$XDG_STATE_HOME"
+  # The board killed at the end of a run leaves an autosave, which the next would offer back,
+  # and its settings, whose 20-second clock the next run's dialog would offer first.
+  rm -rf "$XDG_STATE_HOME" "$XDG_CONFIG_HOME"
   (cd "$work" && exec "$rezo" </dev/null >"$work/rezo.log" 2>&1) &
   rezo_pid=$!
   wid=$(board_window "$rezo_pid")
