@@ -64,7 +64,7 @@ class TSgMainForm : public TForm {
   TMenuItem* KA1 = nullptr;            // Help > About (バージョン情報)
   TMenuItem* KR1 = nullptr;            // Game (実行)
   TMenuItem* KR2 = nullptr;            // Game > Play (対局)
-  TMenuItem* KI1 = nullptr;            // Game > Enter a Move (指し手入力)
+  TMenuItem* KI1 = nullptr;            // Board > Input a Move (指し手入力)
   TMenuItem* KB1 = nullptr;            // Game > Take Back (一手戻す)
   TMenuItem* KG1 = nullptr;            // Game > Resign (投了)
   TPopupMenu* PopupMenu1 = nullptr;    // the board's context menu

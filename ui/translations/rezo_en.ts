@@ -411,7 +411,7 @@
     </message>
     <message>
         <source>指し手入力(&amp;I)</source>
-        <translation>Enter a Move...(&amp;I)</translation>
+        <translation>&amp;Input a Move...</translation>
     </message>
     <message>
         <source>100%(&amp;1)</source>
