@@ -43,4 +43,14 @@ if grep -n -B2 -E 'type="unfinished"|<translation></translation>|<translation/>'
   echo "rezo_en.ts: the texts above have no English"
   status=1
 fi
+# A translation left in Japanese would show so in the English window; only the notation the
+# typed-move box teaches (７六歩, 同銀右) is Japanese on purpose.
+if perl -Mutf8 -CSD -0777 -ne 'while (/<source>(.*?)<\/source>\s*<translation>(.*?)<\/translation>/gs) {
+    my ($source, $english) = ($1, $2);
+    (my $left = $english) =~ s/[同六歩銀右７]//g;
+    print "$source -> $english\n" if $left =~ /[\x{3000}-\x{30FF}\x{4E00}-\x{9FFF}\x{FF00}-\x{FFEF}]/;
+  }' "$here/rezo_en.ts" | grep .; then
+  echo "rezo_en.ts: the texts above are still Japanese in English"
+  status=1
+fi
 exit $status
