@@ -7,8 +7,9 @@
 # program ends. Then the board is started with a Shift_JIS KIF record on its command line,
 # opens a .kqv and the KIF through File > Open, saves the KIF again through File > Save (its
 # names and comment kept) and opens a handicap record.
-# Usage: e2e.sh path/to/rezo. Needs Xvfb, xdotool and imagemagick (import). Under QT_SCALE_FACTOR
-# the positions below, given in the window's logical pixels, are scaled to the screen's pixels.
+# Usage: e2e.sh path/to/rezo (with LANGUAGE=en, the English window). Needs Xvfb, xdotool and
+# imagemagick (import). Under QT_SCALE_FACTOR the positions below, given in the window's logical
+# pixels, are scaled to the screen's pixels.
 set -euo pipefail
 
 rezo=${1:?usage: e2e.sh path/to/rezo}
@@ -160,6 +161,13 @@ file_menu() {
   sleep 0.5
 }
 
+# The question's title in the window's language: the test runs in Japanese and in English, and
+# the keys it presses are the same access keys in both.
+case ${LANGUAGE:-} in
+  en*) confirm=Confirm ;;
+  *) confirm=確認 ;;
+esac
+
 # A file dialog: a visible window with a title other than the main window (and other than the
 # program's name, which an open menu carries).
 dialog_window() {
@@ -199,7 +207,7 @@ open_file() {  # path [unsaved]
   xdotool key o
   if [[ ${2:-} == unsaved ]]; then
     wait_dialog open "Open with unsaved moves did not ask"
-    [[ $(xdotool getwindowname "$(dialog_window)") == 確認 ]] || fail "no question before Open"
+    [[ $(xdotool getwindowname "$(dialog_window)") == "$confirm" ]] || fail "no question before Open"
     xdotool key n
     sleep 0.5
   fi
