@@ -545,7 +545,7 @@
     <name>SgTyped</name>
     <message>
         <source>指し手入力</source>
-        <translation>Enter a Move</translation>
+        <translation>Input a Move</translation>
     </message>
     <message>
         <source>指し手（７六歩、同銀右、４五角打、7g7f、7776FU など）:</source>
