@@ -2,8 +2,9 @@
 # Makes the Debian package from a finished build and checks it as a user meets it: lintian finds
 # no error, the desktop entry and the AppStream file validate, the record types the entry opens
 # are defined, the programs are in /usr/games (whatever folder the build was set up with), a
-# Japanese font is a dependency, the licence and the manual pages are in place, and the board
-# unpacked from the package shows its window (and rezo-kifu answers --help).
+# Japanese font is a dependency, the desktop entry and the AppStream file speak Japanese too, the
+# licence and the manual pages are in place, and the board unpacked from the package shows its
+# window (and rezo-kifu answers --help).
 # Usage: check.sh [BUILD_DIR]   (build by default). Needs dpkg-dev, file, lintian,
 # desktop-file-utils, appstream, shared-mime-info, groff-base, Xvfb and xdotool.
 set -euo pipefail
@@ -45,6 +46,14 @@ appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || fail
 grep -q '<project_license>MIT</project_license>' "$root"/usr/share/metainfo/*.metainfo.xml ||
   fail "the AppStream file does not name the MIT licence"
 grep -q '^License: Expat$' "$root"/usr/share/doc/rezo/copyright || fail "copyright: no MIT licence"
+# A Japanese desktop names and describes the board in Japanese, in its menu and its software
+# centre alike.
+for key in 'Name\[ja\]=REzo' 'GenericName\[ja\]=将棋盤' 'Comment\[ja\]='; do
+  grep -q "^$key" "$desktop" || fail "the desktop entry has no ${key//\\/}"
+done
+for tag in '<name xml:lang="ja">' '<summary xml:lang="ja">' '<p xml:lang="ja">'; do
+  grep -qF "$tag" "$root"/usr/share/metainfo/*.metainfo.xml || fail "the AppStream file has no $tag"
+done
 
 # The manual pages carry the package's version, render without a warning under a UTF-8 locale,
 # and the board's also under the C locale, as man formats them there.
