@@ -155,9 +155,10 @@ bool BodReader::Read(const Line& line, bool* taken, KifuError* error) {
 
 bool BodReader::Finish(Kyokumen* position, KifuError* error) const {
   if (rows != 9 || !hands[0] || !hands[1])
-    return Refuse(first, "a position diagram without its nine rows and both hands", error);
+    return Refuse(first.View(), "a position diagram without its nine rows and both hands", error);
   if (!FitsOneSet(drawn))
-    return Refuse(first, "a position diagram with more pieces of a kind than a set holds", error);
+    return Refuse(first.View(), "a position diagram with more pieces of a kind than a set holds",
+                  error);
   *position = drawn;
   return true;
 }

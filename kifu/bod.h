@@ -35,8 +35,8 @@ class BodReader {
   bool ReadRow(const Line& line, KifuError* error);
   bool ReadHand(const Line& line, Side side, std::string_view value, KifuError* error);
 
-  Line first{0, {}};  // the diagram's first line; number 0 while none is seen
-  Kyokumen drawn;     // empty until the rows and hands fill it
+  KeptLine first;  // the diagram's first line; number 0 while none is seen
+  Kyokumen drawn;  // empty until the rows and hands fill it
   int rows = 0;
   bool hands[2] = {};
   bool upperAndLower = false;

@@ -92,3 +92,29 @@ bool Utf8ToCp932(const std::string& utf8, std::string* out, std::size_t* badOffs
 bool Cp932ToUtf8(const std::string& cp932, std::string* out, std::size_t* badOffset) {
   return Convert("UTF-8", "CP932", cp932, out, badOffset);
 }
+
+Cp932Decoder::Cp932Decoder() : cd(iconv_open("UTF-8", "CP932")) {}
+
+Cp932Decoder::~Cp932Decoder() {
+  if (cd != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(cd));
+}
+
+bool Cp932Decoder::Decode(std::string_view in, std::string* out, std::size_t* badOffset,
+                          bool cutOk) {
+  *badOffset = 0;
+  out->clear();
+  if (cd == reinterpret_cast<void*>(-1)) return false;
+  // A byte becomes at most three: a half-width katakana is one byte in code page 932.
+  out->resize(in.size() * 3);
+  char* inPtr = const_cast<char*>(in.data());
+  std::size_t inLeft = in.size();
+  char* outPtr = out->data();
+  std::size_t outLeft = out->size();
+  const std::size_t r = iconv(static_cast<iconv_t>(cd), &inPtr, &inLeft, &outPtr, &outLeft);
+  const bool cut = r == static_cast<std::size_t>(-1) && errno == EINVAL;
+  const bool ok = r != static_cast<std::size_t>(-1) || (cut && cutOk);
+  iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
+  *badOffset = in.size() - inLeft;
+  out->resize(out->size() - outLeft);
+  return ok;
+}

@@ -16,3 +16,20 @@ std::size_t Utf8ErrorOffset(std::string_view bytes);
 // input is malformed, with `*badOffset` the input offset where conversion stopped.
 bool Utf8ToCp932(const std::string& utf8, std::string* out, std::size_t* badOffset);
 bool Cp932ToUtf8(const std::string& cp932, std::string* out, std::size_t* badOffset);
+
+// Converts code page 932 to UTF-8 a piece at a time through one converter, for text read in
+// chunks or lines.
+class Cp932Decoder {
+ public:
+  Cp932Decoder();
+  ~Cp932Decoder();
+  Cp932Decoder(const Cp932Decoder&) = delete;
+  Cp932Decoder& operator=(const Cp932Decoder&) = delete;
+  // Replaces `out` with `in` converted; false at a byte that is not code page 932 text, with
+  // `*badOffset` where conversion stopped. A character cut by the end of `in` is such a byte
+  // unless `cutOk`.
+  bool Decode(std::string_view in, std::string* out, std::size_t* badOffset, bool cutOk = false);
+
+ private:
+  void* cd;
+};

@@ -1,9 +1,14 @@
 #include "kifu/formats.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <sstream>
 
+#include "fileio/safe_file.h"
 #include "kifu/kqv.h"
+#include "kifu/lines.h"
+#include "kifu/stream_lines.h"
 #include "record/teai.h"
 
 namespace {
@@ -95,10 +100,11 @@ bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* er
   switch (format) {
     case Format::Kif:
     case Format::Kifu:
-      return ReadKif(bytes, kifu, error);
     case Format::Ki2:
-    case Format::Ki2u:
-      return ReadKi2(bytes, kifu, error);
+    case Format::Ki2u: {
+      TextBuf in(bytes);
+      return ReadKifu(format, &in, kifu, error);
+    }
     case Format::Csa:
       return ReadCsa(bytes, kifu, error);
     case Format::Usi:
@@ -106,6 +112,43 @@ bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* er
     case Format::Sfen:
       return ReadSfen(bytes, kifu, error);
   }
+  return false;
+}
+
+namespace {
+
+// The whole text of a stream, `chunk` bytes at a time; false with the error at a NUL, which
+// ends the read as soon as it comes in.
+bool ReadText(std::streambuf* in, std::size_t chunk, std::string* text, KifuError* error) {
+  for (;;) {
+    const std::size_t had = text->size();
+    text->resize(had + chunk);
+    const std::streamsize n = in->sgetn(text->data() + had, static_cast<std::streamsize>(chunk));
+    text->resize(had + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
+    if (text->find('\0', had) != std::string::npos) return RejectNul(*text, error);
+    if (text->size() < had + chunk) return true;
+  }
+}
+
+}  // namespace
+
+bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error, std::size_t chunk) {
+  *kifu = Kifu();
+  if (format == Format::Kif || format == Format::Kifu) return ReadKif(in, chunk, kifu, error);
+  if (format == Format::Ki2 || format == Format::Ki2u) return ReadKi2(in, chunk, kifu, error);
+  std::string text;
+  return ReadText(in, chunk, &text, error) && ReadKifu(format, text, kifu, error);
+}
+
+bool ReadKifuFile(Format format, const std::string& path, Kifu* kifu, KifuError* error,
+                  std::string* why) {
+  *kifu = Kifu();
+  const int fd = OpenRegularFile(path, why);
+  if (fd < 0) return false;
+  FileReadBuf in(fd);
+  const bool read = ReadKifu(format, &in, kifu, error);
+  if (in.Good()) return read;
+  *why = std::strerror(in.Error());
   return false;
 }
 

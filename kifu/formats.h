@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,17 @@ struct KifuLoss {
 // parse or move the rules refuse; `kifu` then holds what came before (header, start, moves).
 // Readers keep a board of their own to resolve and check the moves.
 bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* error);
+// Records are read from a stream this many bytes at a time.
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+// The same from a stream, `chunk` bytes at a time. KIF and KI2 are read line by line, so that
+// memory holds the record and never its text, and a NUL or a line that does not decode stops
+// the read as soon as it comes in; the other formats are read whole (a NUL stopping that too)
+// and then read as text.
+bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error,
+              std::size_t chunk = kReadChunk);
+// The same from the regular file at `path`; false with `why` set when the file cannot be read.
+bool ReadKifuFile(Format format, const std::string& path, Kifu* kifu, KifuError* error,
+                  std::string* why);
 // Writes a record; false when a move has no form in the format (`out` unchanged). `loss`, when
 // not null, receives what the format could not hold.
 bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* error, KifuLoss* loss);
@@ -63,8 +75,8 @@ KifuLoss MovesOnlyLoss(const Kifu& kifu);
 
 // The per-format readers and writers behind ReadKifu and WriteKifu. KIF and KIFU share one
 // reader, which tells the encoding itself, and so do KI2 and KI2U.
-bool ReadKif(const std::string& bytes, Kifu* kifu, KifuError* error);
-bool ReadKi2(const std::string& bytes, Kifu* kifu, KifuError* error);
+bool ReadKif(std::streambuf* in, std::size_t chunk, Kifu* kifu, KifuError* error);
+bool ReadKi2(std::streambuf* in, std::size_t chunk, Kifu* kifu, KifuError* error);
 bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss);
 // KI2 needs the position before each move for its relative words; it replays the record on a
 // board of its own.

@@ -323,8 +323,8 @@ bool StartsWithMark(std::string_view text) {
 
 }  // namespace
 
-bool ReadKi2(const std::string& bytes, Kifu* kifu, KifuError* error) {
-  return ReadKifFamily(bytes, {StartsWithMark, ReadKi2Line, LooksLikePly}, kifu, error);
+bool ReadKi2(std::streambuf* in, std::size_t chunk, Kifu* kifu, KifuError* error) {
+  return ReadKifFamily(in, chunk, {StartsWithMark, ReadKi2Line, LooksLikePly}, kifu, error);
 }
 
 std::string Ki2WordsText(Ki2Words words) {

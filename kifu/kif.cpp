@@ -291,6 +291,6 @@ bool ReadKifLine(const Line& line, KifReading* reading, KifuError* error) {
 
 }  // namespace
 
-bool ReadKif(const std::string& bytes, Kifu* kifu, KifuError* error) {
-  return ReadKifFamily(bytes, {HoldsPly, ReadKifLine, LooksLikePly}, kifu, error);
+bool ReadKif(std::streambuf* in, std::size_t chunk, Kifu* kifu, KifuError* error) {
+  return ReadKifFamily(in, chunk, {HoldsPly, ReadKifLine, LooksLikePly}, kifu, error);
 }

@@ -3,6 +3,7 @@
 #include "kifu/kif_end.h"
 #include "kifu/kif_header.h"
 #include "kifu/notation.h"
+#include "kifu/stream_lines.h"
 #include "rules/move_koma.h"
 
 KifReading::KifReading(Kifu* kifu) : kifu(kifu) { path.push_back({&kifu->main, 0}); }
@@ -107,16 +108,16 @@ bool IsNote(std::string_view s) {
 
 }  // namespace
 
-bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, KifuError* error) {
-  std::string decoded;
-  std::string_view text;  // the bytes themselves when they are UTF-8
-  if (!RejectNul(bytes, error) || !DecodeKifText(bytes, &decoded, &text, error)) return false;
+bool ReadKifFamily(std::streambuf* in, std::size_t chunk, const KifPlies& plies, Kifu* kifu,
+                   KifuError* error) {
   KifHeader header(kifu);
   KifReading reading(kifu);
   bool begun = false;
-  LineReader lines(text);
-  for (Line line; lines.Next(&line);) {
+  KeptLine unread;  // before the moves, the first line that looks like one
+  StreamLines lines(in, chunk);
+  for (Line line; lines.Next(&line, error);) {
     const std::string_view s = line.text;
+    if (!begun && unread.number == 0 && plies.looksLikePly(s)) unread = line;
     // Only a line that starts with a kanji can be a variation's or the closing line.
     const std::string_view t = Trim(s);
     const bool word = !t.empty() && static_cast<unsigned char>(t[0]) >= 0xE3;
@@ -155,8 +156,10 @@ bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, 
       return Refuse(line, "neither a ply nor a header nor a comment", error);
     }
   }
+  if (lines.Failed()) return false;
   if (!begun && !header.SetStart(error)) return false;
-  return begun || RefuseUnreadPlies(text, plies.looksLikePly, error);
+  // A game of no plies from a text that holds some is a fault of reading, never a record.
+  return begun || unread.number == 0 || Refuse(unread.View(), "moves found but none read", error);
 }
 
 bool KifHasTimes(const KifuLine& line) { return KifTimeCount(line) > 0; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,9 @@ struct KifPlies {
   bool (*looksLikePly)(std::string_view line);
 };
 
-bool ReadKifFamily(const std::string& bytes, const KifPlies& plies, Kifu* kifu, KifuError* error);
+// Reads the record from `in`, `chunk` bytes at a time.
+bool ReadKifFamily(std::streambuf* in, std::size_t chunk, const KifPlies& plies, Kifu* kifu,
+                   KifuError* error);
 
 // The cumulative times of the two sides along a line of play, in milliseconds.
 struct KifClock {

@@ -141,7 +141,7 @@ bool KifHeader::SetStart(KifuError* error) {
   } else if (teai != nullptr) {
     start.position = TeaiPosition(*teai);
   } else if (unknownTeai.number != 0) {
-    return Refuse(unknownTeai, "a 手合割 of no known start, and no diagram of it", error);
+    return Refuse(unknownTeai.View(), "a 手合割 of no known start, and no diagram of it", error);
   }
   const Teai* named = start.position.ply == 1 ? TeaiOf(start.position) : nullptr;
   if (named != nullptr) {

@@ -48,7 +48,7 @@ class KifHeader {
   Kifu* kifu;
   BodReader bod;
   const Teai* teai = nullptr;
-  Line unknownTeai{0, {}};  // a 手合割 line of a name of no known start
+  KeptLine unknownTeai;  // a 手合割 line of a name of no known start
 };
 
 // Appends the header lines and the start: the 手合割 line where the header had it (else after

@@ -18,6 +18,19 @@ struct Line {
   std::string_view text;  // without the line end (LF, CR LF, or a lone CR), into the text split
 };
 
+// A line kept while later ones are read (a view into the text would not outlive them), for an
+// error found after it.
+struct KeptLine {
+  std::int64_t number = 0;
+  std::string text;
+  KeptLine& operator=(const Line& line) {
+    number = line.number;
+    text = std::string(line.text);
+    return *this;
+  }
+  Line View() const { return {number, text}; }
+};
+
 // A cursor over one UTF-8 line. Literals are views, so matching one is a length test and a
 // short memcmp.
 class Cursor {
