@@ -128,13 +128,21 @@ void WriteCheckJson(const std::string& name, const KqvReport& r, std::ostream& o
 }
 
 RecordCheck CheckRecord(Format format, const std::string& bytes) {
+  Kifu kifu;
+  KifuError error;
+  const bool whole = ReadKifu(format, bytes, &kifu, &error);
+  return CheckRecord(format, kifu, whole, error);
+}
+
+RecordCheck CheckRecord(Format format, const Kifu& kifu, bool whole, const KifuError& error) {
   RecordCheck check;
   check.format = format;
-  Kifu kifu;
-  check.whole = ReadKifu(format, bytes, &kifu, &check.error);
+  check.whole = whole;
+  check.error = error;
   check.evenStart = kifu.IsEvenStart();
   check.moves = kifu.main.moves.size();
   SgBan ban;
+  ban.DropHistory();  // played forward only
   ban.SetUp(kifu.start.position);
   for (std::size_t i = 0; i < kifu.main.moves.size(); ++i) {
     const Sashite& te = kifu.main.moves[i].te;

@@ -33,6 +33,8 @@ struct RecordCheck {
 
 // Reads the record as import does and replays its moves to find the departure.
 RecordCheck CheckRecord(Format format, const std::string& bytes);
+// The same for a record read already, whole or not.
+RecordCheck CheckRecord(Format format, const Kifu& kifu, bool whole, const KifuError& error);
 
 // "ply 9: refused: path blocked: \"   9 ..\"": a read error as the tool says it.
 std::string ReadErrorText(const KifuError& error);

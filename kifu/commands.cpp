@@ -22,6 +22,7 @@
 #include "kifu/kqv.h"
 #include "kifu/loss.h"
 #include "kifu/refusal.h"
+#include "record/sg_record.h"
 
 namespace {
 
@@ -240,6 +241,22 @@ bool ReadFile(const std::string& path, std::istream& in, std::string* bytes, std
   return false;
 }
 
+// Reads a record in a format of its own from the file, or standard input for "-", as a stream:
+// memory holds the record, not its text. 2, said, when the file cannot be read; else 0, with
+// `read` whether it read whole.
+int ReadRecord(Format format, const std::string& path, std::istream& in, Kifu* kifu,
+               KifuError* error, bool* read, std::string* why) {
+  if (path == "-") {
+    *read = ReadKifu(format, in.rdbuf(), kifu, error);
+    if (!in.bad()) return 0;
+    *why = "a read error";
+    return 2;
+  }
+  why->clear();
+  *read = ReadKifuFile(format, path, kifu, error, why);
+  return why->empty() ? 0 : 2;
+}
+
 bool ReadInput(const std::string& path, std::istream& in, std::string* bytes, std::ostream& err) {
   std::string why;
   if (ReadFile(path, in, bytes, &why)) return true;
@@ -413,7 +430,11 @@ int CheckFile(const Options& o, const AnyFormat& format, const std::string& file
               std::string* shown, std::ostream& err) {
   std::string bytes;
   std::string why;
-  if (!ReadFile(file, in, &bytes, &why)) {
+  Kifu kifu;
+  KifuError error;
+  bool whole = false;
+  if (format.kqv ? !ReadFile(file, in, &bytes, &why)
+                 : ReadRecord(format.format, file, in, &kifu, &error, &whole, &why) != 0) {
     Say(err, Shown(file), "cannot read: " + why);
     if (o.json)
       *shown =
@@ -422,7 +443,7 @@ int CheckFile(const Options& o, const AnyFormat& format, const std::string& file
   }
   std::ostringstream text;
   if (!format.kqv) {
-    const RecordCheck check = CheckRecord(format.format, bytes);
+    const RecordCheck check = CheckRecord(format.format, kifu, whole, error);
     if (o.json) {
       WriteRecordCheckJson(file, check, text);
     } else {
@@ -571,11 +592,9 @@ int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostrea
 
 // The record's main line as the board saves it.
 std::string KqvText(const Kifu& kifu) {
-  SgBan ban;
-  ReplayKifu(kifu, &ban);
-  std::ostringstream record;
-  ban.Save(record);
-  return record.str();
+  std::string text;
+  if (!RecordText(kifu.main.moves, &text)) throw std::bad_alloc();
+  return text;
 }
 
 int ImportFile(const Options& o, const std::string& file, const std::string& output,
@@ -587,11 +606,14 @@ int ImportFile(const Options& o, const std::string& file, const std::string& out
   } else if (!ImportFormatOf(file, &format)) {
     return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
   }
-  std::string bytes;
-  if (!ReadInput(file, in, &bytes, err)) return 2;
   Kifu kifu;
   KifuError error;
-  const bool imported = ReadKifu(format, bytes, &kifu, &error);
+  bool imported;
+  std::string why;
+  if (ReadRecord(format, file, in, &kifu, &error, &imported, &why) != 0) {
+    Say(err, Shown(file), "cannot read: " + why);
+    return 2;
+  }
   if (!kifu.IsEvenStart()) {
     Say(err, Shown(file), kNotEvenForKqv);
     return 2;
@@ -636,10 +658,17 @@ bool ConvertFormat(const Options& o, AnyFormat* format, std::string* message) {
   return true;
 }
 
-// Reads the input in its format into the record; false, said, when it did not read whole.
-bool ReadAny(const Options& o, const AnyFormat& format, const std::string& file,
-             const std::string& bytes, Kifu* kifu, std::ostream& err) {
+// Reads the input in its format into the record; false, said, when it did not read whole; 2
+// in `status`, said, when it could not be read.
+bool ReadAny(const Options& o, const AnyFormat& format, const std::string& file, std::istream& in,
+             Kifu* kifu, int* status, std::ostream& err) {
+  *status = 0;
   if (format.kqv) {
+    std::string bytes;
+    if (!ReadInput(file, in, &bytes, err)) {
+      *status = 2;
+      return false;
+    }
     SgBan ban;
     KqvReport report;
     std::vector<Sashite> plies;
@@ -649,7 +678,14 @@ bool ReadAny(const Options& o, const AnyFormat& format, const std::string& file,
     return SayReplay(o, file, report, err);
   }
   KifuError error;
-  if (ReadKifu(format.format, bytes, kifu, &error)) return true;
+  bool read;
+  std::string why;
+  if (ReadRecord(format.format, file, in, kifu, &error, &read, &why) != 0) {
+    Say(err, Shown(file), "cannot read: " + why);
+    *status = 2;
+    return false;
+  }
+  if (read) return true;
   Say(err, At(file, error.line),
       ReadErrorText(error) +
           (o.partial ? "; what was read before it is written" : "; nothing written"));
@@ -665,10 +701,10 @@ int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
   } else if (!AnyFormatByExtension(file, &from)) {
     return Usage(err, "cannot tell the format of '" + Shown(file) + "' from its name; use --from");
   }
-  std::string bytes;
-  if (!ReadInput(file, in, &bytes, err)) return 2;
   Kifu kifu;
-  const bool whole = ReadAny(o, from, file, bytes, &kifu, err);
+  int status;
+  const bool whole = ReadAny(o, from, file, in, &kifu, &status, err);
+  if (status != 0) return status;
   if (!whole && !o.partial) return 1;
   std::string data;
   KifuLoss loss;

@@ -42,6 +42,9 @@ bool KifReading::Play(SquareIndex from, SquareIndex to, bool promote, KomaKind k
   if (!PlayRead(&ban, from, to, promote, kind, &lastTo, text, error, &moves)) return false;
   moves.back().elapsedMs = elapsedMs;
   ++played;
+  // A long main line keeps no way back on the board: its record holds the moves already, and a
+  // variation after it replays them from the start.
+  if (path.size() == 1 && ban.KeepsHistory() && moves.size() > kUndoPlies) ban.DropHistory();
   return true;
 }
 
@@ -64,13 +67,20 @@ bool KifReading::Branch(long number, const ::Line& text, KifuError* error) {
   // A variation of a variation's own first move is one more choice beside it.
   if (j > 1 && path[j - 1].first == q) --j;
   const Link parent = path[j - 1];
-  // Back to the position before the move: undo what is not the parent's, then replay its moves.
+  // Back to the position before the move: undo what is not the parent's (on a board that keeps
+  // no history, start again), then replay up to it.
   const std::size_t keep = j < path.size() ? std::min(q, path[j].first) : q;
-  while (Made() > keep) ban.Undo();
-  for (std::size_t i = Made(); i < q; ++i) {
-    if (++replayed > 8 * played + 100000)
-      return Refuse(text, "variations too far apart to follow", error);
-    ApplySashite(&ban, parent.line->moves[i - parent.first].te);
+  while (Made() > keep && ban.Undo()) {
+  }
+  if (Made() > keep) ban.SetUp(kifu->start.position);
+  // The moves up to the fork, each from the line of the path that holds it.
+  for (std::size_t k = 0; k < j; ++k) {
+    const std::size_t end = k + 1 < j ? path[k + 1].first : q;
+    for (std::size_t i = Made(); i < end; ++i) {
+      if (++replayed > 8 * played + 100000)
+        return Refuse(text, "variations too far apart to follow", error);
+      ApplySashite(&ban, path[k].line->moves[i - path[k].first].te);
+    }
   }
   lastTo = ban.History().empty() ? kInHand : ban.History().back()->To();
   std::vector<KifuLine>& choices = parent.line->variations[q - parent.first];

@@ -14,6 +14,9 @@
 // the moves with their comments, the closing line, and the variations (変化：N手) as lines under
 // the moves they replace.
 
+// A main line longer than this is read on a board that keeps no history.
+constexpr std::size_t kUndoPlies = 100000;
+
 // Move numbers above this are read as one past it, so that no number of digits overflows.
 constexpr long kKifNumberLimit = 100000000;
 

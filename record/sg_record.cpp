@@ -38,15 +38,16 @@ void WriteCount(std::ostream& out, int count) {
   WriteLine(out, line, static_cast<std::size_t>(end - line));
 }
 
-// Every field of an entry is a single digit, so a line is always "a b c d e\r\n".
-void WriteEntry(std::ostream& out, const MoveKoma& move) {
-  const bool drop = move.From() == kInHand;
+// Every field of an entry is a single digit, so a line is always "a b c d e\r\n". A drop
+// names the kind dropped (`kind` is asked of drops only).
+void WriteEntry(std::ostream& out, SquareIndex from, SquareIndex to, KomaKind kind, bool promote) {
+  const bool drop = from == kInHand;
   const int fields[kKqvFields] = {
-      drop ? kDropMarker : FileOf(move.From()),
-      drop ? static_cast<int>(move.MovedKoma()->Kind()) : RankOf(move.From()),
-      FileOf(move.To()),
-      RankOf(move.To()),
-      !drop && move.Promote() ? 1 : 0,
+      drop ? kDropMarker : FileOf(from),
+      drop ? static_cast<int>(kind) : RankOf(from),
+      FileOf(to),
+      RankOf(to),
+      !drop && promote ? 1 : 0,
   };
   char line[kEntryBytes];
   for (int i = 0; i < kKqvFields; ++i) {
@@ -185,10 +186,27 @@ bool RecordText(const SgBan& ban, std::string* text) {
   }
 }
 
+bool RecordText(const std::vector<KifuMove>& moves, std::string* text) {
+  try {
+    text->clear();
+    text->reserve(kRecordHead + kEntryBytes * moves.size());
+    TextBuf buf(text);
+    std::ostream out(&buf);
+    WriteLine(out, "# \r\n", 4);
+    WriteCount(out, static_cast<int>(moves.size()));
+    for (const KifuMove& move : moves)
+      WriteEntry(out, move.te.from, move.te.to, move.te.kind, move.te.promote);
+    return !out.fail();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool SgBan::Save(std::ostream& out) const {
   WriteLine(out, "# \r\n", 4);
   WriteCount(out, moveCount);
-  for (const MoveKoma* move : history) WriteEntry(out, *move);
+  for (const MoveKoma* move : history)
+    WriteEntry(out, move->From(), move->To(), move->MovedKoma()->Kind(), move->Promote());
   return !out.fail();
 }
 

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <streambuf>
 #include <string>
+#include <vector>
+
+#include "record/kifu.h"
 
 class SgBan;
 
@@ -29,6 +32,8 @@ using KqvLine = std::int64_t;
 
 // The game's record as SgBan::Save writes it; false when it could not be written whole.
 bool RecordText(const SgBan& ban, std::string* text);
+// The same for the game these moves make from the even start, written from the moves alone.
+bool RecordText(const std::vector<KifuMove>& moves, std::string* text);
 
 // Reads a record's tokens from a stream buffer the way a text stream's >> reads them in the
 // classic locale (blanks skipped, then a token), and counts lines. It reads nothing ahead of

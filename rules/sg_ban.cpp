@@ -15,7 +15,14 @@ void SgBan::Swap(SgBan* other) {
   }
   squares.swap(other->squares);
   history.swap(other->history);
+  std::swap(keepsHistory, other->keepsHistory);
   pool.Swap(&other->pool);
+}
+
+void SgBan::DropHistory() {
+  for (MoveKoma* move : history) pool.Free(move);
+  history.clear();
+  keepsHistory = false;
 }
 
 void SgBan::Clear() {

@@ -58,6 +58,11 @@ class SgBan {
   const MochiKoma* Mochi(Side side) const { return &mochiKoma[side == Sente ? 0 : 1]; }
   const std::list<Koma*>& BanKoma(Side side) const { return banKoma[side == Sente ? 0 : 1]; }
   const std::list<MoveKoma*>& History() const { return history; }
+  // Forgets the history and keeps none from now on, through SetUp and Clear too: moves are
+  // made as before and counted, but Undo has nothing to take back. For a reader that plays a
+  // long record forward and needs no way back.
+  void DropHistory();
+  bool KeepsHistory() const { return keepsHistory; }
   // Sente moves on even counts, unless the game was set up with the other side to move.
   Side Turn() const { return (moveCount + turnShift) % 2 != 0 ? Gote : Sente; }
   int MoveCount() const { return moveCount; }
@@ -142,4 +147,5 @@ class SgBan {
   MochiKoma mochiKoma[2];
   MovePool pool;
   std::list<MoveKoma*> history;
+  bool keepsHistory = true;
 };

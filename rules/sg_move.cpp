@@ -69,6 +69,7 @@ bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
 // The record stays owned here until the list holds it: when the list's node cannot be
 // allocated, nothing leaks and the position is still untouched.
 void SgBan::AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured) {
+  if (!keepsHistory) return;
   std::unique_ptr<MoveKoma, PoolReturn> rec(pool.Make(from, to, koma, promote, captured),
                                             PoolReturn{&pool});
   history.push_back(rec.get());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kifu/formats.h"
+#include "kifu/kif_family.h"
 #include "kifu/notation.h"
 #include "record/teai.h"
 #include "tests/kifu/sjis.h"
@@ -582,3 +583,25 @@ TEST(KifRoundTrip, WhatTheWritersWriteReadsBackTheSame) {
 }
 
 }  // namespace
+
+// Past a long main line the reader keeps no way back on its board: a variation there and one
+// near the start are still read from the right positions.
+TEST(KifVariations, AfterAMainLineLongerThanTheBoardKeepsAreReadFromTheirPositions) {
+  const char* const kShuttle[] = {"３八飛(28)", "７二飛(82)", "２八飛(38)", "８二飛(72)"};
+  const std::size_t plies = kUndoPlies + 4;
+  std::string text = "手合割：平手\r\n";
+  for (std::size_t i = 0; i < plies; ++i)
+    text += std::to_string(i + 1) + " " + kShuttle[i % 4] + "\r\n";
+  // Move 100001 starts from the even position again; move 2 follows ３八飛.
+  text += "\r\n変化：" + std::to_string(kUndoPlies + 1) + "手\r\n" +
+          std::to_string(kUndoPlies + 1) + " ５八飛(28)\r\n" + std::to_string(kUndoPlies + 2) +
+          " ５二飛(82)\r\n";
+  text += "\r\n変化：2手\r\n2 ３二飛(82)\r\n3 ４八飛(38)\r\n";
+  const Kifu kifu = Read(Format::Kifu, text);
+  ASSERT_EQ(kifu.main.moves.size(), plies);
+  ASSERT_EQ(kifu.main.variations.count(kUndoPlies), 1u);
+  ASSERT_EQ(kifu.main.variations.count(1), 1u);
+  EXPECT_EQ(kifu.main.variations.at(kUndoPlies).front().moves.size(), 2u);
+  // ４八飛(38) is the rook's only where ３八飛 was replayed.
+  EXPECT_EQ(kifu.main.variations.at(1).front().moves.size(), 2u);
+}

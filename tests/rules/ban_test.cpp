@@ -131,6 +131,32 @@ TEST(SgBan, UndoOnNewBoardChangesNothing) {
   EXPECT_EQ(DescribeBan(ban), before);
 }
 
+// A board that keeps no history plays and counts as one that does, through a new start too,
+// but has nothing to take back.
+TEST(SgBan, ABoardWithoutHistoryPlaysOnAndTakesNothingBack) {
+  // The board, the hands and the move count; not the history.
+  const auto position = [](const SgBan& ban) {
+    const std::string d = DescribeBan(ban);
+    return d.substr(0, d.rfind(" history"));
+  };
+  SgBan kept;
+  SgBan dropped;
+  for (SgBan* ban : {&kept, &dropped}) ASSERT_EQ(PlayAs(*ban, Sente, kBackRankRaid), "");
+  dropped.DropHistory();
+  EXPECT_TRUE(dropped.History().empty());
+  EXPECT_FALSE(dropped.Undo());
+  // A king taken and dropped again, a capture and a drop, as on the board that keeps its moves.
+  for (SgBan* ban : {&kept, &dropped}) ASSERT_EQ(PlayPlies(*ban, "30-40 12-13 OU*44"), "");
+  EXPECT_EQ(position(dropped), position(kept));
+  EXPECT_TRUE(dropped.History().empty());
+  EXPECT_EQ(BanInvariantError(dropped), "");
+  dropped.SetUp(Kyokumen::Even());
+  ASSERT_EQ(PlayPlies(dropped, "66-65"), "");
+  EXPECT_TRUE(dropped.History().empty());
+  EXPECT_FALSE(dropped.Undo());
+  EXPECT_EQ(dropped.MoveCount(), 1);
+}
+
 TEST(SgBan, ClearAndInitAfterPlayGiveNewBoard) {
   SgBan fresh;
   SgBan ban;

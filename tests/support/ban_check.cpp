@@ -47,7 +47,9 @@ std::string BanInvariantError(const SgBan& ban) {
       return "square " + std::to_string(code) + " names a piece in no list";
     }
   }
-  if (static_cast<int>(ban.History().size()) != ban.MoveCount()) {
+  // A board that keeps no history has none to check.
+  if (ban.KeepsHistory() ? static_cast<int>(ban.History().size()) != ban.MoveCount()
+                         : !ban.History().empty()) {
     return "history holds " + std::to_string(ban.History().size()) + " records for " +
            std::to_string(ban.MoveCount()) + " moves";
   }
