@@ -19,6 +19,7 @@
 #include <string>
 
 #include "fileio/safe_file.h"
+#include "record/game_kifu.h"
 #include "tk/forms.h"
 #include "ui/sg_autosave.h"
 #include "ui/sg_main.h"
@@ -110,7 +111,7 @@ void BM_AutosaveWrite(benchmark::State& state) {
   std::istringstream in(ShuttleRecord(moves));
   if (!ban.Load(in)) std::abort();
   std::string text;
-  if (!AutosaveText(ban, "", "REzo", &text)) std::abort();
+  if (!AutosaveText(GameKifu(Kifu(), ban), "", "REzo", &text)) std::abort();
   const std::string path = Folder() + "/write.autosave";
   for (auto _ : state) {
     if (!WriteFileSafely(path, text)) state.SkipWithError("not written");

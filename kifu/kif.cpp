@@ -138,12 +138,16 @@ class KifWriter {
 }  // namespace
 
 bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss) {
-  std::string text;
+  // UTF-8 is written in place, into memory the caller may have from an earlier record;
+  // Shift_JIS is converted from a text of its own, so that a failure leaves `out` as it was.
+  std::string sjisSource;
+  std::string& text = shiftJis ? sjisSource : *out;
+  text.clear();
   text.reserve(256 + kifu.main.moves.size() * (KifHasTimes(kifu.main) ? 40 : 20));
   AppendKifHeader(kifu, &text);
   text += kColumns;
   KifWriter(kifu, &text).Write(kifu.main, 0, KifClock(), false);
-  if (!EncodeKifText(std::move(text), shiftJis, out, error)) return false;
+  if (shiftJis && !EncodeKifText(std::move(text), true, out, error)) return false;
   *loss = KifuLoss();
   return true;
 }

@@ -1,21 +1,22 @@
 #include "ui/sg_autosave.h"
 
-#include <sstream>
-
-#include "record/sg_record.h"
-#include "rules/sg_ban.h"
+#include "kifu/formats.h"
+#include "record/kifu.h"
 
 // The layout, each field's length ahead of its bytes so that any bytes (a newline in a path)
 // stay as they are:
 //
-//   REzo autosave 1 LF
+//   REzo autosave 2 LF
 //   path LENGTH LF BYTES LF
 //   caption LENGTH LF BYTES LF
-//   kqv LENGTH LF BYTES LF
+//   kif LENGTH LF BYTES LF
+//
+// Version 1 had the same fields with `kqv` in place of `kif`.
 
 namespace {
 
-constexpr char kFirstLine[] = "REzo autosave 1\n";
+constexpr char kFirstLine[] = "REzo autosave 2\n";
+constexpr char kFirstLineV1[] = "REzo autosave 1\n";
 
 void PutField(const char* name, const std::string& bytes, std::string* text) {
   *text += name;
@@ -47,33 +48,27 @@ bool GetField(const std::string& text, const std::string& name, std::size_t* at,
 
 }  // namespace
 
-bool AutosaveText(const SgBan& ban, const std::string& path, const std::string& caption,
+bool AutosaveText(const Kifu& record, const std::string& path, const std::string& caption,
                   std::string* text) {
   // Kept from call to call (the board's thread alone makes autosave texts), so a long game's
   // record is written into memory already there rather than into fresh pages.
-  static std::string record;
-  if (!RecordText(ban, &record)) return false;
-  text->reserve(record.size() + path.size() + caption.size() + 64);
+  static std::string kif;
+  KifuError error;
+  if (!WriteKifu(Format::Kifu, record, &kif, &error, nullptr)) return false;
+  text->reserve(kif.size() + path.size() + caption.size() + 64);
   text->assign(kFirstLine);
   PutField("path", path, text);
   PutField("caption", caption, text);
-  PutField("kqv", record, text);
+  PutField("kif", kif, text);
   return true;
 }
 
-bool ReadAutosave(const std::string& text, SgBan* ban, std::string* path, std::string* caption) {
-  const std::string first = kFirstLine;
-  if (text.compare(0, first.size(), first) != 0) return false;
+bool ReadAutosave(const std::string& text, std::string* path, std::string* caption,
+                  std::string* record) {
+  const std::string first = kFirstLine, firstV1 = kFirstLineV1;
+  const bool v1 = text.compare(0, firstV1.size(), firstV1) == 0;
+  if (!v1 && text.compare(0, first.size(), first) != 0) return false;
   std::size_t at = first.size();
-  std::string readPath, readCaption, record;
-  if (!GetField(text, "path", &at, &readPath) || !GetField(text, "caption", &at, &readCaption) ||
-      !GetField(text, "kqv", &at, &record) || at != text.size())
-    return false;
-  SgBan trial;
-  std::istringstream in(record);
-  if (!trial.Load(in)) return false;
-  ban->Swap(&trial);
-  *path = std::move(readPath);
-  *caption = std::move(readCaption);
-  return true;
+  return GetField(text, "path", &at, path) && GetField(text, "caption", &at, caption) &&
+         GetField(text, v1 ? "kqv" : "kif", &at, record) && at == text.size();
 }

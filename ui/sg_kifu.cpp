@@ -82,11 +82,10 @@ void ReadKqv(bool read, const std::string& bytes, SgBan* trial, RecordRead* out)
   out->error.reason = "stream failed: expected " + report.expected;
 }
 
-// A record of another format: read into a Kifu, then played on the trial board from its start,
+// A record of another format: read into a Kifu (from a file as a stream), then played on the trial board from its start,
 // every move checked as a click is. The reader refuses a move the rules refuse, so the board
 // only confirms the moves read; a refused move makes the read Partial when moves came before it.
-void ReadFormat(Format format, const std::string& bytes, SgBan* trial, RecordRead* out) {
-  const bool whole = ReadKifu(format, bytes, &out->kifu, &out->error);
+void PlayRead(bool whole, SgBan* trial, RecordRead* out) {
   const KifuReplay replay = ReplayKifu(out->kifu, trial);
   if (!replay.whole) {
     // A move read that the board refuses stops the record there, with the board's reason.
@@ -132,14 +131,14 @@ void ReadRecordAt(const std::string& path, SgBan* trial, RecordRead* read) {
     if (!loaded && read->why.empty()) ReadRegularFile(path, &bytes, &read->why);
     return ReadKqv(loaded, bytes, trial, read);
   }
-  if (!ReadRegularFile(path, &bytes, &read->why)) return;
-  ReadFormat(format, bytes, trial, read);
+  const bool whole = ReadKifuFile(format, path, &read->kifu, &read->error, &read->why);
+  if (read->why.empty()) PlayRead(whole, trial, read);
 }
 
 void ReadRecordText(const std::string& text, SgBan* trial, RecordRead* read) {
   const TextFormat found = FormatOfText(text);
   if (found.kqv) return ReadKqv(ReadRecordBytes(text, trial), text, trial, read);
-  ReadFormat(found.format, text, trial, read);
+  PlayRead(ReadKifu(found.format, text, &read->kifu, &read->error), trial, read);
 }
 
 bool RecordTextOf(const Kifu& record, const SgBan* end, const RecordKind& kind, std::string* text,

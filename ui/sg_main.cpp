@@ -132,19 +132,16 @@ void TSgMainForm::UndoMove() {
 
 void TSgMainForm::GameChanged() { KeepAutosave(); }
 
-// A game that differs from the one last opened or saved is written whole; one that does not
-// leaves nothing to recover. Building the text is the only part the player waits for: the
-// autosave writes it on a thread of its own. The line followed is kept to its end, which the
-// board holds unless an earlier position is shown.
+// A game that differs from the one last opened or saved is written whole, every line of its
+// record; one that does not leaves nothing to recover. Building the text is the only part the
+// player waits for: the autosave writes it on a thread of its own.
 void TSgMainForm::KeepAutosave() {
   if (!autosave.Started()) return;
   if (!HasUnsavedMoves()) {
     autosave.Remove();
     return;
   }
-  SgBan line;
-  if (!game.AtEnd()) ReplayKifu(LineKifu(game.Record(), game.Path()), &line);
-  if (AutosaveText(game.AtEnd() ? sgBan : line, recordPath, Caption(), &autosaveText))
+  if (AutosaveText(game.Record(), recordPath, Caption(), &autosaveText))
     autosave.Write(autosaveText);
 }
 
@@ -163,9 +160,13 @@ void TSgMainForm::FlushAutosave() {
 void TSgMainForm::OfferRestore() {
   AbandonedAutosave left;
   if (!left.Find(AutosaveFolder())) return;
-  std::string text, why, path, caption;
+  std::string text, why, path, caption, record;
   SgBan trial;
-  if (!left.Read(&text, &why) || !ReadAutosave(text, &trial, &path, &caption)) {
+  RecordRead read;
+  // The record is read as Open reads a pasted one, its format told by its text.
+  if (left.Read(&text, &why) && ReadAutosave(text, &path, &caption, &record))
+    ReadRecordText(record, &trial, &read);
+  if (read.result != KifuRead::Whole) {
     Application->MessageBox(Arg(Tr("SgMain", kRestoreDamaged), left.KeepAside()),
                             Tr("SgMain", kRestoreTitle), MB_OK);
     return;
@@ -175,7 +176,7 @@ void TSgMainForm::OfferRestore() {
     left.Remove();
     return;
   }
-  TakeGame(GameKifu(Kifu(), trial), &trial);
+  TakeGame(std::move(read.kifu), &trial);
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
   recordPath = path;

@@ -19,6 +19,8 @@
 
 #include "app_fixture.h"
 #include "fileio/autosave.h"
+#include "record/game_kifu.h"
+#include "record/kifu_tree.h"
 #include "ui/sg_autosave.h"
 
 namespace {
@@ -68,7 +70,7 @@ class AutosaveTest : public FileTest {
   }
   static std::string TextOf(const SgBan& ban, const std::string& path, const std::string& caption) {
     std::string text;
-    EXPECT_TRUE(AutosaveText(ban, path, caption, &text));
+    EXPECT_TRUE(AutosaveText(GameKifu(Kifu(), ban), path, caption, &text));
     return text;
   }
   // An autosave as a board killed mid-game leaves it.
@@ -144,6 +146,48 @@ TEST_F(AutosaveTest, AGameLeftByAnAbnormalEndIsOfferedBack) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, "棋譜を保存しますか？");
   }
+}
+
+// The whole record comes back, not only the moves of the line followed: the start of a handicap
+// game, its comments and its variations, and the move played since it was opened.
+TEST_F(AutosaveTest, ARestoredGameKeepsItsStartCommentsAndVariations) {
+  const std::string path = Path("game.kifu");
+  WriteAll(path,
+           "手合割：香落ち\r\n*上手が香を落とす\r\n手数----指手---------消費時間--\r\n"
+           "   1 ３四歩(33)\r\n*角道を開ける\r\n   2 ７六歩(77)\r\n   3 ８四歩(83)\r\n"
+           "\r\n変化：2手\r\n   2 ２六歩(27)\r\n");
+  StartBoard();
+  Open(path);
+  ASSERT_EQ(Game().MoveCount(), 3);
+  Play(1, 6, 1, 5);  // ２六歩, unsaved
+  const Kifu before = form->Review().Record();
+  ASSERT_EQ(before.start.handicap, "香落ち");
+  ASSERT_EQ(before.main.comments.size(), 2u);
+  ASSERT_EQ(before.main.variations.count(1), 1u);
+  ASSERT_EQ(before.main.moves.size(), 4u);
+  form->FlushAutosave();
+  form.reset();  // killed
+  asked.clear();
+  answer = IDYES;
+  StartBoard();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, kRestore);
+  EXPECT_TRUE(SameKifu(form->Review().Record(), before));
+  EXPECT_EQ(Game().MoveCount(), 4);
+  EXPECT_EQ(form->Caption(), path);
+}
+
+// An autosave an earlier version left, with the board's own record of the line followed.
+TEST_F(AutosaveTest, AnAutosaveOfTheEarlierVersionIsOfferedBack) {
+  const std::string kqv = "# \r\n2\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n";
+  LeaveBehind("REzo autosave 1\npath 0\n\ncaption 4\nREzo\nkqv " + std::to_string(kqv.size()) +
+              "\n" + kqv + "\n");
+  answer = IDYES;
+  StartBoard();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].text, kRestore);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_EQ(At(2, 2), nullptr);
 }
 
 TEST_F(AutosaveTest, ARunningBoardsAutosaveIsNotOffered) {
