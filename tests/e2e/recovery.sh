@@ -118,12 +118,14 @@ file_menu() {
   sleep 0.5
 }
 autosaves() { find "$state" -maxdepth 1 -name '*.autosave' 2>/dev/null | sort; }
+# The number of the last move of an autosave's record, its last field: the KIF's last move line.
+last_move() { tail -c 400 "$1" | tr -d '\r' | awk '/^ *[0-9]+ /{ n = $1 } END { print n }'; }
 # The move count of the record in the one autosave.
 saved_moves() {
   local files
   files=$(autosaves)
   [[ $(wc -w <<<"$files") -eq 1 ]] || fail "expected one autosave, found: ${files:-none}"
-  awk '/^kqv /{ getline; getline; print; exit }' "$files" | tr -d '\r'
+  last_move "$files"
 }
 # Waits until the one autosave holds a game of `moves` moves.
 wait_saved() {  # moves message
@@ -131,7 +133,7 @@ wait_saved() {  # moves message
   for _ in $(seq 300); do
     files=$(autosaves)
     if [[ $(wc -w <<<"$files") -eq 1 ]] &&
-       [[ $(awk '/^kqv /{ getline; getline; print; exit }' "$files" | tr -d '\r') == "$1" ]]; then
+       [[ $(last_move "$files") == "$1" ]]; then
       return
     fi
     sleep 0.1
