@@ -528,14 +528,16 @@ bool ExportFormat(const Options& o, Format* format, std::string* message) {
 
 // Other programs stop reading a KIF, KI2 or CSA record at a king captured or dropped (USI and
 // SFEN refuse what they cannot say).
-void WarnKingDeparture(Format format, const std::vector<Sashite>& plies,
-                       const std::vector<KqvLine>& lines, const std::string& file,
-                       std::ostream& err) {
+// `ply(i)` and `line(i)` give the i-th of `count` plies and its line, so that no copy of a long
+// record's plies is made for the look.
+template <typename PlyAt, typename LineOf>
+void WarnKingDeparture(Format format, std::size_t count, PlyAt ply, LineOf line,
+                       const std::string& file, std::ostream& err) {
   if (format == Format::Usi || format == Format::Sfen) return;
-  for (std::size_t i = 0; i < plies.size(); ++i) {
-    const DepartureKind kind = KingDeparture(plies[i]);
+  for (std::size_t i = 0; i < count; ++i) {
+    const DepartureKind kind = KingDeparture(ply(i));
     if (kind == DepartureKind::None) continue;
-    Say(err, At(file, lines[i]),
+    Say(err, At(file, line(i)),
         "warning: ply " + std::to_string(i + 1) + ": " + DepartureText(kind) +
             "; other programs may stop there");
     return;
@@ -575,7 +577,9 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
         "ply " + std::to_string(error.ply) + ": " + error.reason + "; nothing written");
     return 1;
   }
-  WarnKingDeparture(format, plies, lines, file, err);
+  WarnKingDeparture(
+      format, plies.size(), [&](std::size_t i) { return plies[i]; },
+      [&](std::size_t i) { return lines[i]; }, file, err);
   const int written = Emit(output, batch, data, out, err);
   return whole ? written : 1;
 }
@@ -723,9 +727,10 @@ int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
               error.reason + "; nothing written");
       return 1;
     }
-    std::vector<Sashite> plies;
-    for (const KifuMove& move : kifu.main.moves) plies.push_back(move.te);
-    WarnKingDeparture(to.format, plies, std::vector<KqvLine>(plies.size(), 0), file, err);
+    const std::vector<KifuMove>& moves = kifu.main.moves;
+    WarnKingDeparture(
+        to.format, moves.size(), [&](std::size_t i) { return moves[i].te; },
+        [](std::size_t) { return KqvLine{0}; }, file, err);
   }
   // Only the moves-only formats keep no header at all.
   const bool keepsHeader = !to.kqv && to.format != Format::Usi && to.format != Format::Sfen;

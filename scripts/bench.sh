@@ -94,6 +94,11 @@ awk '
 echo "== clock under X"
 bench/clock_x.sh build-bench/ui/rezo || failed+=("clock_x")
 
+# The peak memory of reading a long KIF, in the board and the record tool, against its bound;
+# REZO_BENCH_MEMORY_MB="100 1000" measures a gigabyte too (it needs some 4 GB free).
+echo "== memory"
+bench/memory.sh "$PWD/build-bench" ${REZO_BENCH_MEMORY_MB:-100} || failed+=("memory")
+
 # 500 real-length games converted in one run: rezo-kifu -d against shogiops in one node process.
 echo "== batch"
 bench/batch.sh "$PWD/build-bench" || failed+=("batch")
