@@ -143,7 +143,7 @@ bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* erro
   std::string sjisSource;
   std::string& text = shiftJis ? sjisSource : *out;
   text.clear();
-  text.reserve(256 + kifu.main.moves.size() * (KifHasTimes(kifu.main) ? 40 : 20));
+  text.reserve(256 + kifu.main.moves.size() * (KifHasTimes(kifu.main) ? 48 : 24));
   AppendKifHeader(kifu, &text);
   text += kColumns;
   KifWriter(kifu, &text).Write(kifu.main, 0, KifClock(), false);

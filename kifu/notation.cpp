@@ -16,27 +16,38 @@ constexpr KomaName kOtherKomaNames[] = {
 
 bool CanPromoteKind(KomaKind kind) { return kind != OU && kind != KI; }
 
+// Copies a name into the buffer at `p`, moving past it.
+void Put(const char* s, char** p) {
+  while (*s != '\0') *(*p)++ = *s++;
+}
+
+// Made in a buffer and appended once: a long record's writer makes it for every move.
 void AppendMoveText(const Sashite& te, bool markDecline, std::string* text, bool origin = true) {
+  char buf[40];  // the longest: a square, a promoted piece's two kanji, 不成 and the origin
+  char* p = buf;
   if (te.dou) {
-    *text += "同　";
+    Put("同　", &p);
   } else {
-    *text += kFileNumerals[FileOf(te.to)];
-    *text += kRankNumerals[RankOf(te.to)];
+    Put(kFileNumerals[FileOf(te.to)], &p);
+    Put(kRankNumerals[RankOf(te.to)], &p);
   }
-  if (te.known) *text += KifKomaName(te.kind, te.promoted);
+  if (te.known) Put(KifKomaName(te.kind, te.promoted), &p);
   if (te.IsDrop()) {
-    *text += "打";
-    return;
+    Put("打", &p);
+  } else {
+    if (te.promote) {
+      Put("成", &p);
+    } else if (te.couldPromote && markDecline) {
+      Put("不成", &p);
+    }
+    if (origin) {
+      *p++ = '(';
+      *p++ = static_cast<char>('1' + FileOf(te.from));
+      *p++ = static_cast<char>('1' + RankOf(te.from));
+      *p++ = ')';
+    }
   }
-  if (te.promote) {
-    *text += "成";
-  } else if (te.couldPromote && markDecline) {
-    *text += "不成";
-  }
-  if (!origin) return;
-  const char from[] = {'(', static_cast<char>('1' + FileOf(te.from)),
-                       static_cast<char>('1' + RankOf(te.from)), ')'};
-  text->append(from, sizeof from);
+  text->append(buf, static_cast<std::size_t>(p - buf));
 }
 
 }  // namespace
