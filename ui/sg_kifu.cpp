@@ -82,9 +82,10 @@ void ReadKqv(bool read, const std::string& bytes, SgBan* trial, RecordRead* out)
   out->error.reason = "stream failed: expected " + report.expected;
 }
 
-// A record of another format: read into a Kifu (from a file as a stream), then played on the trial board from its start,
-// every move checked as a click is. The reader refuses a move the rules refuse, so the board
-// only confirms the moves read; a refused move makes the read Partial when moves came before it.
+// A record of another format: read into a Kifu (from a file as a stream), then played on the trial
+// board from its start, every move checked as a click is. The reader refuses a move the rules
+// refuse, so the board only confirms the moves read; a refused move makes the read Partial when
+// moves came before it.
 void PlayRead(bool whole, SgBan* trial, RecordRead* out) {
   const KifuReplay replay = ReplayKifu(out->kifu, trial);
   if (!replay.whole) {
