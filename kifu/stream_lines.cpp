@@ -38,13 +38,18 @@ bool StreamLines::Fill(KifuError* error) {
     checked = checked > pos ? checked - pos : 0;
     pos = 0;
   }
+  // A text in memory says how much it holds: a short one takes no room for a whole chunk.
+  const std::streamsize avail = in->in_avail();
+  const std::size_t want = avail > 0 && static_cast<std::size_t>(avail) < chunk
+                               ? static_cast<std::size_t>(avail)
+                               : chunk;
   const std::size_t had = raw.size();
-  raw.resize(had + chunk);
-  const std::streamsize n = in->sgetn(raw.data() + had, static_cast<std::streamsize>(chunk));
+  raw.resize(had + want);
+  const std::streamsize n = in->sgetn(raw.data() + had, static_cast<std::streamsize>(want));
   const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
   raw.resize(had + got);
   consumed += static_cast<std::int64_t>(got);
-  if (got < chunk) eof = true;
+  if (got < want) eof = true;
   const std::size_t nul = raw.find('\0', had);
   if (nul != std::string::npos)
     return Fail(number + LineAt(raw, nul), "a NUL byte (not a text file)", error);
