@@ -93,16 +93,19 @@ bool Cp932ToUtf8(const std::string& cp932, std::string* out, std::size_t* badOff
   return Convert("UTF-8", "CP932", cp932, out, badOffset);
 }
 
-Cp932Decoder::Cp932Decoder() : cd(iconv_open("UTF-8", "CP932")) {}
+// Opened at the first use: most records are UTF-8, and opening a converter costs more than
+// reading a short record.
+Cp932Decoder::Cp932Decoder() : cd(nullptr) {}
 
 Cp932Decoder::~Cp932Decoder() {
-  if (cd != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(cd));
+  if (cd != nullptr && cd != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(cd));
 }
 
 bool Cp932Decoder::Decode(std::string_view in, std::string* out, std::size_t* badOffset,
                           bool cutOk) {
   *badOffset = 0;
   out->clear();
+  if (cd == nullptr) cd = iconv_open("UTF-8", "CP932");
   if (cd == reinterpret_cast<void*>(-1)) return false;
   // A byte becomes at most three: a half-width katakana is one byte in code page 932.
   out->resize(in.size() * 3);
