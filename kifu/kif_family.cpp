@@ -123,11 +123,11 @@ bool ReadKifFamily(std::streambuf* in, std::size_t chunk, const KifPlies& plies,
   KifHeader header(kifu);
   KifReading reading(kifu);
   bool begun = false;
-  KeptLine unread;  // before the moves, the first line that looks like one
+  KeptLine unread;  // while no move is read, the first line that looks like one
   StreamLines lines(in, chunk);
   for (Line line; lines.Next(&line, error);) {
     const std::string_view s = line.text;
-    if (!begun && unread.number == 0 && plies.looksLikePly(s)) unread = line;
+    if (reading.Played() == 0 && unread.number == 0 && plies.looksLikePly(s)) unread = line;
     // Only a line that starts with a kanji can be a variation's or the closing line.
     const std::string_view t = Trim(s);
     const bool word = !t.empty() && static_cast<unsigned char>(t[0]) >= 0xE3;
@@ -168,8 +168,11 @@ bool ReadKifFamily(std::streambuf* in, std::size_t chunk, const KifPlies& plies,
   }
   if (lines.Failed()) return false;
   if (!begun && !header.SetStart(error)) return false;
-  // A game of no plies from a text that holds some is a fault of reading, never a record.
-  return begun || unread.number == 0 || Refuse(unread.View(), "moves found but none read", error);
+  // A game of no plies from a text that holds some is a fault of reading, never a record: a
+  // line of marks that starts no square ends the game before its first move, and the header
+  // lines after it would be written before the moves.
+  return reading.Played() > 0 || unread.number == 0 ||
+         Refuse(unread.View(), "moves found but none read", error);
 }
 
 bool KifHasTimes(const KifuLine& line) { return KifTimeCount(line) > 0; }

@@ -33,6 +33,8 @@ class KifReading {
   SquareIndex LastTo() const { return lastTo; }
   // Whether a word or the closing line has ended the line being read.
   bool Ended() const { return ended; }
+  // Moves read so far, in every line.
+  std::size_t Played() const { return played; }
   void End(KifuEnd end, std::string_view word);
 
   // The number the record gives the next move, checked against `number`, which the first move

@@ -107,4 +107,14 @@ TEST(Ki2, WordsThatNameNoOnePieceAreErrors) {
   }
 }
 
+// A mark that starts no square ends the game before any move; a header line after it that
+// holds a ply would be written before the moves, where it reads as moves none of which is read.
+TEST(Ki2, AGameEndedBeforeItsFirstMoveWithAPlyAfterItIsRefused) {
+  Kifu kifu;
+  KifuError error;
+  EXPECT_FALSE(ReadKifu(Format::Ki2u, "手合割：平手\r\n▲投了\r\n先手：▲７六歩\r\n", &kifu, &error));
+  EXPECT_EQ(error.line, 3);
+  EXPECT_EQ(error.reason, "moves found but none read");
+}
+
 }  // namespace
