@@ -4,6 +4,9 @@
 // and how far along that line the board stands. The board always holds the position after
 // Shown() moves of the line; moving through the record changes the board, never the record,
 // and a move played on an earlier position goes into the record as the tree walk says.
+// A long jump (to the start, to the end) costs no replay: the start is set up afresh, and the
+// board the jump left is kept aside with its history, to be exchanged back when the next jump
+// lands nearer to it than to the board shown.
 
 #include <cstddef>
 #include <vector>
@@ -53,9 +56,25 @@ class SgGame {
 
  private:
   void Rewalk() { steps = LineSteps(kifu, path); }
+  // The line's first `ply` moves stay as they were; a kept board further along is stale.
+  void KeepUpTo(std::size_t ply) {
+    if (keptPly > ply) keptValid = false;
+  }
+  // Drops the kept board and what it holds, as a new record comes.
+  void Forget() {
+    kept.Clear();
+    keptValid = false;
+  }
+  // Moves the board shown from `shown` to `ply` moves along the line.
+  void Walk(std::size_t ply, SgBan* ban);
 
   Kifu kifu;
   KifuPath path;
   std::vector<KifuStep> steps;
   std::size_t shown = 0;
+  // A board holding the position after `keptPly` moves of the line, those moves its history,
+  // while keptValid.
+  SgBan kept;
+  std::size_t keptPly = 0;
+  bool keptValid = false;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kifu/kif_end.h"
 #include "kifu/notation.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
@@ -36,6 +37,12 @@ std::vector<std::string> SplitLines(const std::string& text) {
     lines.push_back(text.substr(start, end - start));
   lines.push_back(text.substr(start));
   return lines;
+}
+
+// The line followed when the record says how it ended; its end is the list's last row.
+const KifuLine* EndedLine(const SgGame& game) {
+  const KifuLine* line = PathLine(game.Record(), game.Path());
+  return line != nullptr && line->end != KifuEnd::None ? line : nullptr;
 }
 
 }  // namespace
@@ -150,12 +157,18 @@ void TSgMainForm::StepBy(int moves) {
   }
 }
 
-// Row 0 is the start, row i the position after move i.
+// Row 0 is the start, row i the position after move i, and a row after the last move the end,
+// numbered as KIF numbers it.
 std::string TSgMainForm::KifuRowText(int row) const {
   const Kifu& kifu = game.Record();
   if (row == 0) return kifu.start.handicap.empty() ? Tr("SgMain", kStartRow) : kifu.start.handicap;
   const auto i = static_cast<std::size_t>(row - 1);
-  if (i >= game.Steps().size()) return "";
+  if (i >= game.Steps().size()) {
+    const KifuLine* ended = EndedLine(game);
+    if (ended == nullptr || i > game.Steps().size()) return "";
+    return std::to_string(kifu.start.position.ply + static_cast<int>(i)) + " " +
+           std::string(KifEndWord(*ended));
+  }
   const KifuMove& move = game.Steps()[i].Move();
   std::string text =
       std::to_string(kifu.start.position.ply + static_cast<int>(i)) + " " + LineMoveText(i);
@@ -170,7 +183,7 @@ void TSgMainForm::ShowReview(int firstChanged) {
   const std::string* sente = kifu.Value(KifuKey::Sente);
   const std::string* gote = kifu.Value(KifuKey::Gote);
   PlayersLabel->SetCaption(std::string("▲") + (sente ? *sente : "") + "\n△" + (gote ? *gote : ""));
-  const int rows = static_cast<int>(game.Steps().size()) + 1;
+  const int rows = static_cast<int>(game.Steps().size()) + (EndedLine(game) ? 2 : 1);
   if (firstChanged <= 0) {
     lineBoard.Clear();
     KifuList->SetRowCount(rows);
@@ -183,9 +196,12 @@ void TSgMainForm::ShowReview(int firstChanged) {
   ShowShown();
 }
 
-// A step changes no row: only which is current, and what belongs to the position shown.
+// A step changes no row: only which is current, and what belongs to the position shown. The
+// end's row shows the last position too, and stays current once chosen.
 void TSgMainForm::ShowShown() {
-  KifuList->SetCurrentRow(static_cast<int>(game.Shown()));
+  const int row = static_cast<int>(game.Shown());
+  const bool onEnd = game.AtEnd() && KifuList->CurrentRow() == row + 1;
+  if (!onEnd) KifuList->SetCurrentRow(row);
   ShowBranches();
   ShowComment();
 }

@@ -115,7 +115,89 @@ TEST_F(ReviewTest, AMoveOnAnEarlierPositionStartsAVariationAndKeepsTheLine) {
   EXPECT_EQ(Game().MoveCount(), 2);
 }
 
-class ReviewFileTest : public FileTest {};
+class ReviewFileTest : public FileTest {
+ protected:
+  const SgGame& Review() const { return form->Review(); }
+};
+
+// A KIF record of ▲７六歩 △３四歩 ending in `end`, with △４四歩 tried instead of △３四歩 in a
+// variation that ends in `variationEnd` (none when empty).
+std::string EndedKif(const std::string& end, const std::string& variationEnd = "") {
+  std::string kif =
+      "手合割：平手\n手数----指手---------消費時間--\n   1 ７六歩(77)\n"
+      "   2 ３四歩(33)\n   3 " +
+      end + "\n\n変化：2手\n   2 ４四歩(43)\n";
+  if (!variationEnd.empty()) kif += "   3 " + variationEnd + "\n";
+  return kif;
+}
+
+TEST_F(ReviewFileTest, TheEndIsTheLastRowAsKifWritesIt) {
+  const struct {
+    const char* name;
+    std::string kif;
+    const char* last;
+  } cases[] = {
+      {"resigned", EndedKif("投了"), "3 投了"},
+      {"suspended", EndedKif("中断"), "3 中断"},
+      {"repetition", EndedKif("千日手"), "3 千日手"},
+      {"mate", EndedKif("詰み"), "3 詰み"},
+      {"lost on time", EndedKif("切れ負け"), "3 切れ負け"},
+      {"a word of the source's own", EndedKif("封じ手"), "3 封じ手"},
+  };
+  for (const auto& c : cases) {
+    WriteAll(Path("ended.kif"), c.kif);
+    Open(Path("ended.kif"));
+    ASSERT_EQ(Review().Steps().size(), 2u) << c.name;
+    ASSERT_EQ(form->KifuList->RowCount(), 4) << c.name;
+    EXPECT_EQ(form->KifuList->RowText(2), "2 △３四歩 +") << c.name;
+    EXPECT_EQ(form->KifuList->RowText(3), c.last) << c.name;
+  }
+}
+
+// The end belongs to the line it closes: a variation shows its own end or none.
+TEST_F(ReviewFileTest, AVariationShowsItsOwnEnd) {
+  for (const char* variationEnd : {"", "中断"}) {
+    WriteAll(Path("ended.kif"), EndedKif("投了", variationEnd));
+    Open(Path("ended.kif"));
+    form->StepTo(1);
+    form->BranchList->SetCurrentRow(1);
+    form->BranchList->OnRowChosen(1);
+    ASSERT_EQ(Review().Path().size(), 1u) << variationEnd;
+    const bool ended = *variationEnd != '\0';
+    ASSERT_EQ(form->KifuList->RowCount(), ended ? 4 : 3) << variationEnd;
+    EXPECT_EQ(form->KifuList->RowText(2), "2 △４四歩 +") << variationEnd;
+    if (ended) {
+      EXPECT_EQ(form->KifuList->RowText(3), "3 中断");
+    }
+  }
+}
+
+TEST_F(ReviewFileTest, ChoosingTheEndShowsTheLastPositionAndAMoveThereEndsNothing) {
+  WriteAll(Path("ended.kif"), EndedKif("投了"));
+  Open(Path("ended.kif"));
+  form->ShowKifuPane(true);
+  form->StepTo(0);
+  QWidget* list = form->KifuList->Widget();
+  const int rowHeight = list->fontMetrics().height();
+  QTest::mouseClick(static_cast<QAbstractScrollArea*>(list)->viewport(), Qt::LeftButton, {},
+                    QPoint(20, 3 * rowHeight + rowHeight / 2));
+  EXPECT_EQ(Game().MoveCount(), 2);
+  EXPECT_EQ(form->KifuList->CurrentRow(), 3);
+  EXPECT_EQ(TurnCaption(), "先手:3手目");
+  // Left from the end goes to the last move's row, which shows the same position.
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Left);
+  EXPECT_EQ(form->KifuList->CurrentRow(), 2);
+  EXPECT_EQ(Game().MoveCount(), 2);
+  QTest::keyClick(list, Qt::Key_Left);
+  EXPECT_EQ(Game().MoveCount(), 1);
+  form->StepTo(2);
+  // A game that goes on has not ended: the end's row gives way to the move.
+  Play(1, 6, 1, 5);  // ▲２六歩
+  ASSERT_EQ(form->KifuList->RowCount(), 4);
+  EXPECT_EQ(form->KifuList->RowText(3), "3 ▲２六歩");
+  EXPECT_EQ(form->KifuList->CurrentRow(), 3);
+}
 
 // The question Exit asks, answered No so the window stays.
 bool AsksBeforeClosing(TSgMainForm* form, std::vector<AskedBox>* asked) {
@@ -135,7 +217,7 @@ TEST_F(ReviewFileTest, ACommentEditIsPartOfTheRecordAndUnsaved) {
   form->StepTo(2);
   form->CommentMemo->Widget()->setFocus();
   static_cast<QPlainTextEdit*>(form->CommentMemo->Widget())->setPlainText("角道を開ける");
-  const std::vector<std::string>* comment = form->Review().Comment();
+  const std::vector<std::string>* comment = Review().Comment();
   ASSERT_NE(comment, nullptr);
   EXPECT_EQ(comment->front(), "角道を開ける");
   EXPECT_EQ(form->KifuList->RowText(2), "2 △３四歩 *");
