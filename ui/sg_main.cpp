@@ -124,7 +124,8 @@ void TSgMainForm::UndoMove() {
     return;
   }
   sgFlags.ClearBanSelected();
-  ShowReview();
+  // The rows up to the one shown stay as they were.
+  ShowReview(static_cast<int>(game.Shown()) + 1);
   Redraw();
   if (takenBack) AnnounceTurn(kTakenBack);
   GameChanged();

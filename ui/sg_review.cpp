@@ -132,8 +132,8 @@ void TSgMainForm::ShowKifuPane(bool on) {
 
 bool TSgMainForm::PlayMove(SquareIndex from, SquareIndex to, bool promote, KomaKind kind) {
   if (!game.Play(&sgBan, from, to, promote, kind)) return false;
-  // The rows before the position the move was made on stay as they were.
-  ShowReview(static_cast<int>(game.Shown()) - 1);
+  // The rows up to the position the move was made on stay as they were.
+  ShowReview(static_cast<int>(game.Shown()));
   GameChanged();
   AnnouncePosition();
   return true;
