@@ -73,6 +73,7 @@ class ListWidget : public QListView {
   ListWidget(QWidget* parent, std::function<void(QPoint)> menu)
       : QListView(parent), menu(std::move(menu)) {}
   std::function<void(bool shown)> OnShown;
+  std::function<void()> OnFontChange;
   // The size the delegate gives this row.
   QSize RowSizeHint(const QModelIndex& index) const {
     QStyleOptionViewItem option;
@@ -85,6 +86,13 @@ class ListWidget : public QListView {
     const QModelIndex at = indexAt(event->pos());
     if (at.isValid()) setCurrentIndex(at);
     menu(event->globalPos());
+  }
+  // A new font (set, or the form's zoom) or style makes rows of another size.
+  void changeEvent(QEvent* event) override {
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) &&
+        OnFontChange)
+      OnFontChange();
+    QListView::changeEvent(event);
   }
   void showEvent(QShowEvent* event) override {
     QListView::showEvent(event);
@@ -168,11 +176,14 @@ TListView::TListView(TWinParent* parent)
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setItemDelegate(new RowDelegate(view));
   static_cast<ListWidget*>(view)->OnShown = [this](bool shown) { Attach(shown); };
+  static_cast<ListWidget*>(view)->OnFontChange = [this] { model->ForgetRowSize(); };
 }
 
 // The widget may outlive this wrapper (its parent deletes it), and hides as it goes.
 TListView::~TListView() {
-  if (Widget() != nullptr) static_cast<ListWidget*>(view)->OnShown = nullptr;
+  if (Widget() == nullptr) return;
+  static_cast<ListWidget*>(view)->OnShown = nullptr;
+  static_cast<ListWidget*>(view)->OnFontChange = nullptr;
 }
 
 // A hidden list keeps its rows and current row for itself: the view, which lays the rows out
@@ -225,10 +236,7 @@ void TListView::SetCurrentRow(int row) {
 
 int TListView::CurrentRow() const { return current; }
 
-void TListView::SetFont(const TFont& font) {
-  SetWidgetFont(view, font.ToQFont());
-  model->ForgetRowSize();
-}
+void TListView::SetFont(const TFont& font) { SetWidgetFont(view, font.ToQFont()); }
 
 TMemo::TMemo(TWinParent* parent)
     : TControl(new QPlainTextEdit(parent->ClientWidget())),

@@ -1,6 +1,8 @@
 #include "tk/lists.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QListView>
 #include <QPixmap>
@@ -74,6 +76,23 @@ TEST_F(ListTest, RowsLookAsTheStyleDrawsThem) {
       EXPECT_TRUE(Rendered(view, ratio) == expected) << "ratio " << ratio << " focused " << focused;
     }
   }
+}
+
+// A larger font (the form's zoom sets one) makes taller rows, as the style measures them.
+TEST_F(ListTest, RowsTakeTheHeightOfANewFont) {
+  list->SetRowCount(static_cast<int>(kRows.size()));
+  Show();
+  auto* view = static_cast<QListView*>(list->Widget());
+  const int before = view->visualRect(view->model()->index(1, 0)).height();
+  QFont larger = view->font();
+  larger.setPixelSize(2 * QFontMetrics(larger).height());
+  view->setFont(larger);
+  QStyleOptionViewItem option;
+  option.initFrom(view);
+  option.font = larger;
+  const QSize styled = QStyledItemDelegate().sizeHint(option, view->model()->index(0, 0));
+  EXPECT_GT(styled.height(), before);
+  EXPECT_EQ(view->visualRect(view->model()->index(1, 0)).height(), styled.height());
 }
 
 // Hidden, the list keeps its rows and current row; shown, the view has them, and the keys move
