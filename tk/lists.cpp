@@ -72,7 +72,6 @@ class ListWidget : public QListView {
  public:
   ListWidget(QWidget* parent, std::function<void(QPoint)> menu)
       : QListView(parent), menu(std::move(menu)) {}
-  std::function<void(bool shown)> OnShown;
   std::function<void()> OnFontChange;
   // The size the delegate gives this row.
   QSize RowSizeHint(const QModelIndex& index) const {
@@ -93,14 +92,6 @@ class ListWidget : public QListView {
         OnFontChange)
       OnFontChange();
     QListView::changeEvent(event);
-  }
-  void showEvent(QShowEvent* event) override {
-    QListView::showEvent(event);
-    if (OnShown) OnShown(true);
-  }
-  void hideEvent(QHideEvent* event) override {
-    QListView::hideEvent(event);
-    if (OnShown) OnShown(false);
   }
   void keyPressEvent(QKeyEvent* event) override {
     const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
@@ -175,46 +166,28 @@ TListView::TListView(TWinParent* parent)
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setItemDelegate(new RowDelegate(view));
-  static_cast<ListWidget*>(view)->OnShown = [this](bool shown) { Attach(shown); };
+  view->setModel(model);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged,
+                   [this](const QModelIndex& current, const QModelIndex&) {
+                     if (choosing && current.isValid() && OnRowChosen) OnRowChosen(current.row());
+                   });
   static_cast<ListWidget*>(view)->OnFontChange = [this] { model->ForgetRowSize(); };
 }
 
-// The widget may outlive this wrapper (its parent deletes it), and hides as it goes.
+// The widget may outlive this wrapper (its parent deletes it).
 TListView::~TListView() {
-  if (Widget() == nullptr) return;
-  static_cast<ListWidget*>(view)->OnShown = nullptr;
-  static_cast<ListWidget*>(view)->OnFontChange = nullptr;
-}
-
-// A hidden list keeps its rows and current row for itself: the view, which lays the rows out
-// again at each change, sees the model only while it is shown.
-void TListView::Attach(bool on) {
-  if (on == attached) return;
-  attached = on;
-  QItemSelectionModel* old = view->selectionModel();
-  view->setModel(on ? model : nullptr);
-  delete old;
-  if (!on) return;
-  QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged,
-                   [this](const QModelIndex& now, const QModelIndex&) {
-                     if (!now.isValid()) return;
-                     current = now.row();
-                     if (choosing && OnRowChosen) OnRowChosen(current);
-                   });
-  SetCurrentRow(current);
+  if (Widget() != nullptr) static_cast<ListWidget*>(view)->OnFontChange = nullptr;
 }
 
 void TListView::SetRowCount(int count) {
   choosing = false;
   model->Reset(count);
-  current = -1;
   choosing = true;
 }
 
 void TListView::ResizeRows(int count) {
   choosing = false;
   model->Resize(count);
-  if (current >= count) current = count - 1;
   choosing = true;
 }
 
@@ -225,16 +198,17 @@ void TListView::RowsChanged(int first, int last) {
 }
 
 void TListView::SetCurrentRow(int row) {
-  current = row >= 0 && row < model->Count() ? row : -1;
-  if (!attached) return;
   choosing = false;
-  const QModelIndex index = current >= 0 ? model->index(current) : QModelIndex();
+  const QModelIndex index = row >= 0 ? model->index(row) : QModelIndex();
   view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
   if (index.isValid()) view->scrollTo(index);
   choosing = true;
 }
 
-int TListView::CurrentRow() const { return current; }
+int TListView::CurrentRow() const {
+  const QModelIndex index = view->currentIndex();
+  return index.isValid() ? index.row() : -1;
+}
 
 void TListView::SetFont(const TFont& font) { SetWidgetFont(view, font.ToQFont()); }
 

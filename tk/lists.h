@@ -14,8 +14,7 @@ class QPlainTextEdit;
 
 // A list of rows of one line each, all of one height. RowText gives a row's text when the row
 // is drawn. A click, or the keys that move through a list (arrows, Page Up and Down, Home,
-// End), makes a row current and reports it through OnRowChosen; SetCurrentRow does not. A hidden
-// list keeps its rows and its current row without laying them out.
+// End), makes a row current and reports it through OnRowChosen; SetCurrentRow does not.
 class TListView : public TControl {
  public:
   explicit TListView(TWinParent* parent);
@@ -39,14 +38,10 @@ class TListView : public TControl {
 
  private:
   class Model;
-  void Attach(bool on);
-
   QListView* view;
   Model* model;
   TPopupMenu* popupMenu = nullptr;
   bool choosing = true;  // false while the program itself moves the current row
-  bool attached = false;
-  int current = -1;
 };
 
 // A box of plain text lines that the user may edit; OnChange reports the user's edits, not the

@@ -95,9 +95,10 @@ TEST_F(ListTest, RowsTakeTheHeightOfANewFont) {
   EXPECT_EQ(view->visualRect(view->model()->index(1, 0)).height(), styled.height());
 }
 
-// Hidden, the list keeps its rows and current row; shown, the view has them, and the keys move
-// from there.
-TEST_F(ListTest, AHiddenListKeepsItsRowsAndCurrentRow) {
+// The rows and the current row the program sets while the list is hidden (as the move list is
+// until its pane is shown) are the list's once shown; the keys move on from there, and a list
+// cut short below its current row makes its last row current.
+TEST_F(ListTest, RowsSetWhileHiddenHoldOnceShown) {
   list->SetRowCount(4);
   list->SetCurrentRow(2);
   list->ResizeRows(6);
