@@ -103,12 +103,17 @@ signature() {
 # and of the variation (△８四歩 for move 2, then ▲２六歩).
 main_line=(FEFEFFEFF EFFEFFEFF EFEFFFEFF EFEFEFEFF EFEFEEEFF EFEFEEFFF)
 variation=([2]=EFFEFFEEF [3]=EFFEFFEEE)
+# Waits a little for the board to show it: a loaded machine may draw late.
 expect() {  # main|variation ply what
   local -n line=$1
-  shot
   local now
-  now=$(signature)
-  [[ $now == "${line[$2]}" ]] || fail "$3: the board is not the position after move $2 of the $1 ($now)"
+  for _ in $(seq 10); do
+    shot
+    now=$(signature)
+    [[ $now == "${line[$2]}" ]] && return
+    sleep 0.3
+  done
+  fail "$3: the board is not the position after move $2 of the $1 ($now)"
 }
 
 # The pane right of the designed window: the move list, the list of moves tried, the comment.
