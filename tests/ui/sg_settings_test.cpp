@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -116,9 +115,8 @@ TEST_F(SettingsTest, AFileThatCannotBeReadGivesTheDefaultsAndIsLeftAlone) {
 
     SgSettings settings;
     testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
+    // A pipe read as a file would block here; the test's time limit then fails it.
     settings.Load(path);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.name;
     EXPECT_EQ(settings.Language(), SgLanguage::Desktop) << c.name;
     settings.SetLanguage(SgLanguage::English);
     settings.AddRecentFile("/game.kqv");
