@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "kifu/kif_end.h"
-#include "kifu/notation.h"
 #include "ui/sg_draw.h"
 #include "ui/sg_flags.h"
 #include "ui/sg_lang.h"
