@@ -62,7 +62,7 @@ std::string Stem(const std::string& save) {
 
 std::string AutosaveFolder() {
   const char* state = std::getenv("XDG_STATE_HOME");
-  // The base directory specification says a relative path is to be ignored.
+  // XDG's base directory rules say a relative path there is to be ignored.
   if (state != nullptr && state[0] == '/') return std::string(state) + "/REzo";
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/REzo";
