@@ -30,22 +30,12 @@ done
 # Inside the private session: the accessibility bus, the board, then the reader.
 if [[ ${1:-} != --inside ]]; then
   work=$(mktemp -d)
-  xvfb_pid=
   cleanup() {
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+    stop_xvfb
     rm -rf "$work"
   }
   trap cleanup EXIT
-  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" </dev/null \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || fail "Xvfb reported no display"
-  export DISPLAY=:$(head -n1 "$work/display")
+  start_xvfb 1280x1024
   # The session's own configuration and state, so no setting or autosave of another run comes in.
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
   export XDG_RUNTIME_DIR=$work/run

@@ -1,6 +1,31 @@
 # Shell helpers for the scripts that drive the real board under X (source this file). The caller
 # defines `fail MESSAGE`, which reports and exits.
 
+# Starts a private X server with one screen of SIZE (WIDTHxHEIGHT) and points DISPLAY at it;
+# its number and log go to $work. The server picks a free display and writes its number to the
+# descriptor. It must not reset when its last client leaves: a test may start the program again
+# at once, and a connection made while the server resets is refused.
+start_xvfb() {  # size
+  Xvfb -displayfd 3 -noreset -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" </dev/null \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+  done
+  [[ -s $work/display ]] || fail "Xvfb reported no display"
+  export DISPLAY=:$(head -n1 "$work/display")
+}
+
+# Ends the server start_xvfb started, if any (for the caller's exit trap).
+stop_xvfb() {
+  if [[ -n ${xvfb_pid:-} ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+}
+
 # Waits until the board started as process PID shows its window, titled REzo or as the regular
 # expression TITLE says, and prints the window's id.
 board_window() {  # pid [title]
