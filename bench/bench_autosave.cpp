@@ -111,7 +111,7 @@ void BM_AutosaveWrite(benchmark::State& state) {
   std::istringstream in(ShuttleRecord(moves));
   if (!ban.Load(in)) std::abort();
   std::string text;
-  if (!AutosaveText(GameKifu(Kifu(), ban), "", "REzo", &text)) std::abort();
+  if (!AutosaveText(GameKifu(Kifu(), ban), {"", "REzo", {}, 0}, &text)) std::abort();
   const std::string path = Folder() + "/write.autosave";
   for (auto _ : state) {
     if (!WriteFileSafely(path, text)) state.SkipWithError("not written");

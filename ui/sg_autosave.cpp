@@ -1,21 +1,28 @@
 #include "ui/sg_autosave.h"
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "kifu/formats.h"
 #include "record/kifu.h"
 
 // The layout, each field's length ahead of its bytes so that any bytes (a newline in a path)
 // stay as they are:
 //
-//   REzo autosave 2 LF
+//   REzo autosave 3 LF
 //   path LENGTH LF BYTES LF
 //   caption LENGTH LF BYTES LF
+//   line LENGTH LF AT WHICH AT WHICH ... LF   (each fork of the line followed, in decimal)
+//   shown LENGTH LF MOVES LF
 //   kif LENGTH LF BYTES LF
 //
-// Version 1 had the same fields with `kqv` in place of `kif`.
+// Version 2 had no line and shown; version 1 neither, and `kqv` in place of `kif`.
 
 namespace {
 
-constexpr char kFirstLine[] = "REzo autosave 2\n";
+constexpr char kFirstLine[] = "REzo autosave 3\n";
+constexpr char kFirstLineV2[] = "REzo autosave 2\n";
 constexpr char kFirstLineV1[] = "REzo autosave 1\n";
 
 void PutField(const char* name, const std::string& bytes, std::string* text) {
@@ -46,29 +53,80 @@ bool GetField(const std::string& text, const std::string& name, std::size_t* at,
   return true;
 }
 
+std::string LineText(const KifuPath& line) {
+  std::string text;
+  for (const KifuFork& fork : line) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(fork.at) + ' ' + std::to_string(fork.which);
+  }
+  return text;
+}
+
+// The decimal numbers of `text`, one space between each; false for anything else.
+bool ReadNumbers(const std::string& text, std::vector<std::size_t>* numbers) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!numbers->empty() && text[i++] != ' ') return false;
+    const std::size_t digits = i;
+    std::size_t n = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      const auto digit = static_cast<std::size_t>(text[i] - '0');
+      if (n > (kMax - digit) / 10) return false;
+      n = n * 10 + digit;
+    }
+    if (i == digits) return false;
+    numbers->push_back(n);
+  }
+  return true;
+}
+
+// The version the text's first line names; 0 for none known. Every version's line is as long.
+int Version(const std::string& text) {
+  const char* const firsts[] = {kFirstLineV1, kFirstLineV2, kFirstLine};
+  for (int v = 0; v < 3; ++v)
+    if (text.compare(0, std::strlen(firsts[v]), firsts[v]) == 0) return v + 1;
+  return 0;
+}
+
+bool GetPlace(const std::string& text, std::size_t* at, AutosavePlace* place) {
+  std::string line, shown;
+  std::vector<std::size_t> forks, moves;
+  if (!GetField(text, "line", at, &line) || !GetField(text, "shown", at, &shown) ||
+      !ReadNumbers(line, &forks) || forks.size() % 2 != 0 || !ReadNumbers(shown, &moves) ||
+      moves.size() != 1)
+    return false;
+  for (std::size_t i = 0; i < forks.size(); i += 2) place->line.push_back({forks[i], forks[i + 1]});
+  place->shown = moves[0];
+  return true;
+}
+
 }  // namespace
 
-bool AutosaveText(const Kifu& record, const std::string& path, const std::string& caption,
-                  std::string* text) {
+bool AutosaveText(const Kifu& record, const AutosavePlace& place, std::string* text) {
   // Kept from call to call (the board's thread alone makes autosave texts), so a long game's
   // record is written into memory already there rather than into fresh pages.
   static std::string kif;
   KifuError error;
   if (!WriteKifu(Format::Kifu, record, &kif, &error, nullptr)) return false;
-  text->reserve(kif.size() + path.size() + caption.size() + 64);
+  const std::string line = LineText(place.line);
+  text->reserve(kif.size() + place.path.size() + place.caption.size() + line.size() + 96);
   text->assign(kFirstLine);
-  PutField("path", path, text);
-  PutField("caption", caption, text);
+  PutField("path", place.path, text);
+  PutField("caption", place.caption, text);
+  PutField("line", line, text);
+  PutField("shown", std::to_string(place.shown), text);
   PutField("kif", kif, text);
   return true;
 }
 
-bool ReadAutosave(const std::string& text, std::string* path, std::string* caption,
-                  std::string* record) {
-  const std::string first = kFirstLine, firstV1 = kFirstLineV1;
-  const bool v1 = text.compare(0, firstV1.size(), firstV1) == 0;
-  if (!v1 && text.compare(0, first.size(), first) != 0) return false;
-  std::size_t at = first.size();
-  return GetField(text, "path", &at, path) && GetField(text, "caption", &at, caption) &&
-         GetField(text, v1 ? "kqv" : "kif", &at, record) && at == text.size();
+bool ReadAutosave(const std::string& text, AutosavePlace* place, std::string* record) {
+  const int version = Version(text);
+  if (version == 0) return false;
+  std::size_t at = std::strlen(kFirstLine);
+  *place = AutosavePlace{};
+  return GetField(text, "path", &at, &place->path) &&
+         GetField(text, "caption", &at, &place->caption) &&
+         (version < 3 || GetPlace(text, &at, place)) &&
+         GetField(text, version == 1 ? "kqv" : "kif", &at, record) && at == text.size();
 }

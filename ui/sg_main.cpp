@@ -142,7 +142,8 @@ void TSgMainForm::KeepAutosave() {
     autosave.Remove();
     return;
   }
-  if (AutosaveText(game.Record(), recordPath, Caption(), &autosaveText))
+  if (AutosaveText(game.Record(), {recordPath, Caption(), game.Path(), game.Shown()},
+                   &autosaveText))
     autosave.Write(autosaveText);
 }
 
@@ -161,11 +162,12 @@ void TSgMainForm::FlushAutosave() {
 void TSgMainForm::OfferRestore() {
   AbandonedAutosave left;
   if (!left.Find(AutosaveFolder())) return;
-  std::string text, why, path, caption, record;
+  std::string text, why, record;
+  AutosavePlace place;
   SgBan trial;
   RecordRead read;
   // The record is read as Open reads a pasted one, its format told by its text.
-  if (left.Read(&text, &why) && ReadAutosave(text, &path, &caption, &record))
+  if (left.Read(&text, &why) && ReadAutosave(text, &place, &record))
     ReadRecordText(record, &trial, &read);
   if (read.result != KifuRead::Whole) {
     Application->MessageBox(Arg(Tr("SgMain", kRestoreDamaged), left.KeepAside()),
@@ -178,10 +180,18 @@ void TSgMainForm::OfferRestore() {
     return;
   }
   TakeGame(std::move(read.kifu), &trial);
+  // The line and move the board stood at; a line the record does not hold leaves the main one.
+  const bool elsewhere = !place.line.empty() || place.shown < game.Steps().size();
+  if (elsewhere && PathLine(game.Record(), place.line) != nullptr) {
+    game.StepTo(0, &sgBan);
+    game.Follow(place.line, &sgBan);
+    game.StepTo(place.shown, &sgBan);
+    ShowReview();
+  }
   sgFlags.ClearBanSelected();
   sgFlags.ClearDaiSelected();
-  recordPath = path;
-  SetCaption(caption);
+  recordPath = place.path;
+  SetCaption(place.caption);
   restored = true;
   Redraw();
   FlushAutosave();

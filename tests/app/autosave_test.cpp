@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -70,8 +71,14 @@ class AutosaveTest : public FileTest {
   }
   static std::string TextOf(const SgBan& ban, const std::string& path, const std::string& caption) {
     std::string text;
-    EXPECT_TRUE(AutosaveText(GameKifu(Kifu(), ban), path, caption, &text));
+    const auto shown = static_cast<std::size_t>(ban.MoveCount());
+    EXPECT_TRUE(AutosaveText(GameKifu(Kifu(), ban), {path, caption, {}, shown}, &text));
     return text;
+  }
+  static std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
   }
   // An autosave as a board killed mid-game leaves it.
   void LeaveBehind(const std::string& text) const {
@@ -177,17 +184,55 @@ TEST_F(AutosaveTest, ARestoredGameKeepsItsStartCommentsAndVariations) {
   EXPECT_EQ(form->Caption(), path);
 }
 
-// An autosave an earlier version left, with the board's own record of the line followed.
-TEST_F(AutosaveTest, AnAutosaveOfTheEarlierVersionIsOfferedBack) {
-  const std::string kqv = "# \r\n2\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n";
-  LeaveBehind("REzo autosave 1\npath 0\n\ncaption 4\nREzo\nkqv " + std::to_string(kqv.size()) +
-              "\n" + kqv + "\n");
+// A game played on in a variation comes back in that variation, at the move it was at.
+TEST_F(AutosaveTest, ARestoredGameShowsTheLineAndTheMoveItWasAt) {
+  const std::string path = Path("game.kif");
+  WriteAll(path, "手合割：平手\r\n   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n   3 ２六歩(27)\r\n");
+  StartBoard();
+  Open(path);
+  form->StepTo(1);
+  Play(7, 2, 7, 3);  // ８四歩 in place of ３四歩: a variation, followed
+  Play(1, 6, 1, 5);  // ２六歩
+  form->StepTo(2);
+  form->CommentMemo->Widget()->setFocus();  // a change at move 2 of the variation
+  static_cast<QPlainTextEdit*>(form->CommentMemo->Widget())->setPlainText("ここから");
+  const Kifu before = form->Review().Record();
+  const KifuPath line = form->Review().Path();
+  ASSERT_EQ(line.size(), 1u);
+  form->FlushAutosave();
+  form.reset();  // killed
   answer = IDYES;
   StartBoard();
   ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].text, kRestore);
+  EXPECT_TRUE(SameKifu(form->Review().Record(), before));
+  EXPECT_EQ(form->Review().Path(), line);
+  EXPECT_EQ(form->Review().Shown(), 2u);
   EXPECT_EQ(Game().MoveCount(), 2);
-  EXPECT_EQ(At(2, 2), nullptr);
+  EXPECT_NE(At(7, 3), nullptr) << "８四歩 is on the board";
+  EXPECT_EQ(At(2, 3), nullptr) << "３四歩, of the main line, is not";
+  EXPECT_EQ(At(1, 5), nullptr) << "nor ２六歩, played after the move shown";
+}
+
+// Autosaves earlier versions left: the board's own record of the line followed, then the whole
+// record as KIF without the place in it.
+TEST_F(AutosaveTest, AnAutosaveOfAnEarlierVersionIsOfferedBack) {
+  const std::string kqv = "# \r\n2\r\n6 6 6 5 0\r\n2 2 2 3 0\r\n";
+  const std::string kif = "   1 ７六歩(77)\n   2 ３四歩(33)\n";
+  const std::string head = "path 0\n\ncaption 4\nREzo\n";
+  for (const std::string& text :
+       {"REzo autosave 1\n" + head + "kqv " + std::to_string(kqv.size()) + "\n" + kqv + "\n",
+        "REzo autosave 2\n" + head + "kif " + std::to_string(kif.size()) + "\n" + kif + "\n"}) {
+    SCOPED_TRACE(text.substr(0, 15));
+    std::filesystem::remove_all(folder);
+    LeaveBehind(text);
+    asked.clear();
+    answer = IDYES;
+    StartBoard();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, kRestore);
+    EXPECT_EQ(Game().MoveCount(), 2);
+    EXPECT_EQ(At(2, 2), nullptr);
+  }
 }
 
 TEST_F(AutosaveTest, ARunningBoardsAutosaveIsNotOffered) {
@@ -226,6 +271,9 @@ TEST_F(AutosaveTest, ADamagedAutosaveIsSaidOnceAndKeptAside) {
       {"a field longer than the file", "REzo autosave 1\npath 99999999999999999999\n\n"},
       {"bytes after the end", whole + "x"},
       {"NUL bytes", std::string(64, '\0')},
+      {"a line that is not numbers", Replaced(whole, "line 0\n\n", "line 3\n1 x\n")},
+      {"half a fork", Replaced(whole, "line 0\n\n", "line 1\n1\n")},
+      {"no move shown", Replaced(whole, "shown 1\n1\n", "shown 0\n\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
