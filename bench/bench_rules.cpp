@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <random>
 #include <string>
@@ -156,6 +157,34 @@ void BM_PlayAndUndoGame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(game.size()));
 }
 BENCHMARK(BM_PlayAndUndoGame)->Arg(200);
+
+// Bytes the heap holds in use, as glibc counts them (its own headers included).
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// What the history costs a ply in a long game: both rooks step aside and back for arg plies on
+// a fresh board; the heap's growth over them, per ply.
+void BM_HistoryBytesPerPly(benchmark::State& state) {
+  const int plies = static_cast<int>(state.range(0));
+  static const char* const kShuttle[] = {"17-27", "71-61", "27-17", "61-71"};
+  double perPly = 0;
+  for (auto _ : state) {
+    SgBan ban;
+    const double before = HeapInUse();
+    for (int i = 0; i < plies; ++i) {
+      const char* ply = kShuttle[i % 4];
+      if (!ban.Move(Sq(ply), Sq(ply + 3), false)) {
+        state.SkipWithError("shuttle refused");
+        return;
+      }
+    }
+    perPly = (HeapInUse() - before) / plies;
+  }
+  state.counters["history_bytes_per_ply"] = perPly;
+}
+BENCHMARK(BM_HistoryBytesPerPly)->Arg(10000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -24,7 +24,7 @@
 namespace {
 
 SquareIndex LastTo(const SgBan& ban) {
-  return ban.History().empty() ? kInHand : ban.History().back()->To();
+  return ban.History().empty() ? kInHand : ban.History().back().To();
 }
 
 bool Make(SgBan* ban, const TypedMove& move, bool promote) {

@@ -82,7 +82,7 @@ bool KifReading::Branch(long number, const ::Line& text, KifuError* error) {
       ApplySashite(&ban, path[k].line->moves[i - path[k].first].te);
     }
   }
-  lastTo = ban.History().empty() ? kInHand : ban.History().back()->To();
+  lastTo = ban.History().empty() ? kInHand : ban.History().back().To();
   std::vector<KifuLine>& choices = parent.line->variations[q - parent.first];
   choices.emplace_back();
   path.erase(path.begin() + static_cast<std::ptrdiff_t>(j), path.end());

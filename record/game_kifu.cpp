@@ -6,9 +6,9 @@
 
 namespace {
 
-bool SameMove(const Sashite& te, const MoveKoma& move) {
+bool SameMove(const Sashite& te, const MoveKoma& move, const SgBan& ban) {
   if (te.from != move.From() || te.to != move.To()) return false;
-  return te.IsDrop() ? te.kind == move.MovedKoma()->Kind() : te.promote == move.Promote();
+  return te.IsDrop() ? te.kind == ban.MovedKoma(move)->Kind() : te.promote == move.Promote();
 }
 
 // Which board squares hold a promoted piece, followed move by move from the start: all a ply
@@ -34,18 +34,19 @@ class PromotedSquares {
 };
 
 // The ply the history's move made, as MakeSashite would have taken it from the board before.
-Sashite PlyOf(const MoveKoma& move, Side side, bool promoted, SquareIndex lastTo) {
+Sashite PlyOf(const SgBan& ban, const MoveKoma& move, Side side, bool promoted,
+              SquareIndex lastTo) {
   Sashite te;
   te.side = side;
   te.from = move.From();
   te.to = move.To();
-  te.kind = move.MovedKoma()->Kind();
+  te.kind = ban.MovedKoma(move)->Kind();
   te.dou = te.to == lastTo;
   if (te.IsDrop()) return te;
   te.promoted = promoted;
   te.promote = move.Promote();
   te.couldPromote = SgBan::MayPromote(te.kind, promoted, side, te.from, te.to);
-  te.capturesKing = move.Captured() != nullptr && move.Captured()->Kind() == OU;
+  te.capturesKing = move.Captures() && ban.CapturedKoma(move)->Kind() == OU;
   return te;
 }
 
@@ -55,8 +56,8 @@ Side Other(Side side) { return side == Sente ? Gote : Sente; }
 
 std::size_t MatchingMoves(const KifuLine& line, const SgBan& ban) {
   std::size_t n = 0;
-  for (const MoveKoma* move : ban.History()) {
-    if (n == line.moves.size() || !SameMove(line.moves[n].te, *move)) break;
+  for (const MoveKoma& move : ban.History()) {
+    if (n == line.moves.size() || !SameMove(line.moves[n].te, move, ban)) break;
     ++n;
   }
   return n;
@@ -75,13 +76,14 @@ Kifu GameKifu(const Kifu& opened, const SgBan& ban) {
   PromotedSquares promoted(opened.start.position);
   Side side = opened.start.position.turn;
   SquareIndex lastTo = kInHand;
-  for (const MoveKoma* move : ban.History()) {
+  for (const MoveKoma& move : ban.History()) {
     const std::size_t i = kifu.main.moves.size();
-    KifuMove made{PlyOf(*move, side, move->From() != kInHand && promoted.At(move->From()), lastTo)};
+    const bool wasPromoted = move.From() != kInHand && promoted.At(move.From());
+    KifuMove made{PlyOf(ban, move, side, wasPromoted, lastTo)};
     if (i < kept) made.elapsedMs = opened.main.moves[i].elapsedMs;
     kifu.main.moves.push_back(made);
-    promoted.Make(*move);
-    lastTo = move->To();
+    promoted.Make(move);
+    lastTo = move.To();
     side = Other(side);
   }
   // Comments after a kept move (and those before the first) and variations in place of a move

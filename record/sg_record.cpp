@@ -205,8 +205,8 @@ bool RecordText(const std::vector<KifuMove>& moves, std::string* text) {
 bool SgBan::Save(std::ostream& out) const {
   WriteLine(out, "# \r\n", 4);
   WriteCount(out, moveCount);
-  for (const MoveKoma* move : history)
-    WriteEntry(out, move->From(), move->To(), move->MovedKoma()->Kind(), move->Promote());
+  for (const MoveKoma& move : history)
+    WriteEntry(out, move.From(), move.To(), MovedKoma(move)->Kind(), move.Promote());
   return !out.fail();
 }
 

@@ -38,9 +38,12 @@ class Koma {
   SquareIndex Square() const { return square; }
   Side Owner() const { return owner; }
   bool IsPromoted() const { return promoted != 0; }
+  // Its place in its board's table of pieces, by which the history names it.
+  std::uint8_t Number() const { return number; }
 
   void SetSquare(SquareIndex s) { square = s; }
   void SetOwner(Side side) { owner = side; }
+  void SetNumber(std::uint8_t n) { number = n; }
   // Sets the flag when asked to; never clears it (Unpromote does).
   void Promote(bool flag) { promoted = flag ? 1 : promoted; }
   void Unpromote() { promoted = 0; }
@@ -76,6 +79,7 @@ class Koma {
   SquareIndex square;
   Side owner;
   std::uint8_t promoted = 0;
+  std::uint8_t number = 0;
 };
 
 class KomaOU : public Koma {

@@ -1,6 +1,7 @@
 #include "sg_ban.h"
 
 #include <algorithm>
+#include <memory>
 
 SgBan::SgBan() { Init(); }
 
@@ -14,13 +15,12 @@ void SgBan::Swap(SgBan* other) {
     mochiKoma[side].swap(other->mochiKoma[side]);
   }
   squares.swap(other->squares);
+  komas.swap(other->komas);
   history.swap(other->history);
   std::swap(keepsHistory, other->keepsHistory);
-  pool.Swap(&other->pool);
 }
 
 void SgBan::DropHistory() {
-  for (MoveKoma* move : history) pool.Free(move);
   history.clear();
   keepsHistory = false;
 }
@@ -28,10 +28,10 @@ void SgBan::DropHistory() {
 void SgBan::Clear() {
   for (KomaList* list : {&banKoma[0], &banKoma[1], static_cast<KomaList*>(&mochiKoma[0]),
                          static_cast<KomaList*>(&mochiKoma[1])}) {
-    for (Koma* koma : *list) delete koma;
     list->clear();
   }
-  for (MoveKoma* move : history) pool.Free(move);
+  for (Koma* koma : komas) delete koma;
+  komas.clear();
   history.clear();
 }
 
@@ -100,7 +100,7 @@ Kyokumen SgBan::PositionBefore(int moves) const {
   Kyokumen position = Position();
   auto rec = history.rbegin();
   for (; moves > 0 && rec != history.rend(); --moves, ++rec) {
-    const MoveKoma& m = **rec;
+    const MoveKoma& m = *rec;
     const Side mover = OtherSide(position.turn);
     const Masu moved = position.At(m.To());
     if (m.From() == kInHand) {
@@ -109,7 +109,7 @@ Kyokumen SgBan::PositionBefore(int moves) const {
       position.At(m.From()) = {true, mover, moved.kind, moved.promoted && !m.Promote()};
     }
     position.At(m.To()) = Masu{};
-    if (const Koma* captured = m.Captured()) {
+    if (const Koma* captured = CapturedKoma(m)) {
       position.At(m.To()) = {true, position.turn, captured->Kind(), m.CapturedPromoted()};
       --position.Hand(mover, captured->Kind());
     }
@@ -119,14 +119,20 @@ Kyokumen SgBan::PositionBefore(int moves) const {
   return position;
 }
 
-void SgBan::AddKoma(Koma* koma) {
+bool SgBan::AddKoma(Koma* koma) {
+  std::unique_ptr<Koma> owned(koma);
+  if (komas.size() >= static_cast<std::size_t>(kMostKoma)) return false;
+  koma->SetNumber(static_cast<std::uint8_t>(komas.size()));
+  komas.push_back(koma);
+  owned.release();  // the table owns it now, whatever fails below
   const int side = koma->Owner() == Sente ? 0 : 1;
   if (koma->Square() == kInHand) {
     mochiKoma[side].push_back(koma);
-    return;
+    return true;
   }
   squares[koma->Square().Code()] = koma;
   banKoma[side].push_back(koma);
+  return true;
 }
 
 int SgBan::MochiIndexOfKind(KomaKind kind) const {

@@ -8,7 +8,6 @@
 #include "koma.h"
 #include "kyokumen.h"
 #include "move_koma.h"
-#include "move_pool.h"
 #include "square.h"
 
 // One side's hand (持ち駒, mochigoma: the captured pieces it may drop), in the order in which it
@@ -19,16 +18,20 @@ class MochiKoma : public std::list<Koma*> {};
 void SortMochiKoma(MochiKoma* hand);
 
 // The whole game (Ban, 盤, is the board): the board, both hands, the move counter and the history.
-// It owns all 40 pieces (created by Init, deleted by Clear) and every move record in the history,
-// which come from its own MovePool: two boards share no storage and may live on two threads.
-// Moves, captures, drops and undo only move pointers between its lists, so a Koma pointer stays
-// valid from Init to Clear. Squares outside 0..80 are refused or answered as empty.
+// It owns all its pieces (created by Init, SetUp or AddKoma, deleted by Clear), numbered in the
+// order they came, and its history, which names them by those numbers: two boards share no
+// storage and may live on two threads. Moves, captures, drops and undo only move pointers
+// between its lists, so a Koma pointer stays valid from Init to Clear. Squares outside 0..80 are
+// refused or answered as empty.
 class SgBan {
  public:
   SgBan();
   virtual ~SgBan();
   SgBan(const SgBan&) = delete;
   SgBan& operator=(const SgBan&) = delete;
+
+  // The most pieces a board holds (a set has 40); the history numbers them in a byte.
+  static constexpr int kMostKoma = MoveKoma::kNoKoma;
 
   // Deletes all pieces and move records; Init must follow before the board is read.
   void Clear();
@@ -43,8 +46,9 @@ class SgBan {
   // The position as it stood `moves` moves ago (no further back than the history goes), the
   // board left as it is.
   Kyokumen PositionBefore(int moves) const;
-  // Places a new piece by its own square and owner, on the board or in a hand.
-  void AddKoma(Koma* koma);
+  // Places a new piece by its own square and owner, on the board or in a hand, and numbers it.
+  // The board owns it either way; false, with the piece deleted, when it holds kMostKoma.
+  bool AddKoma(Koma* koma);
   // Exchanges the whole game (pieces, hands, history, move counter) with `other`'s; pointers
   // into either stay valid and now belong to the other board.
   void Swap(SgBan* other);
@@ -57,7 +61,13 @@ class SgBan {
   MochiKoma* Mochi(Side side) { return &mochiKoma[side == Sente ? 0 : 1]; }
   const MochiKoma* Mochi(Side side) const { return &mochiKoma[side == Sente ? 0 : 1]; }
   const std::list<Koma*>& BanKoma(Side side) const { return banKoma[side == Sente ? 0 : 1]; }
-  const std::list<MoveKoma*>& History() const { return history; }
+  const MoveHistory& History() const { return history; }
+  // The pieces a record of this board's history names; the captured one is null for a move
+  // that took nothing. They are where the game has taken them since.
+  Koma* MovedKoma(const MoveKoma& move) const { return komas[move.KomaNumber()]; }
+  Koma* CapturedKoma(const MoveKoma& move) const {
+    return move.Captures() ? komas[move.CapturedNumber()] : nullptr;
+  }
   // Forgets the history and keeps none from now on, through SetUp and Clear too: moves are
   // made as before and counted, but Undo has nothing to take back. For a reader that plays a
   // long record forward and needs no way back.
@@ -99,7 +109,8 @@ class SgBan {
     return koma->Kind() == KE || IsNeighbour(from, to) || IsPathClear(from, to);
   }
   // Makes the move when it is legal with this promotion choice; false, with nothing changed,
-  // otherwise. A captured piece goes unpromoted into the mover's hand.
+  // otherwise. A captured piece goes unpromoted into the mover's hand. When the history cannot
+  // grow, std::bad_alloc is thrown with nothing changed; so for Drop.
   bool Move(SquareIndex from, SquareIndex to, bool promote);
 
   // Whether the hand of the side to move has a piece at this position.
@@ -134,7 +145,8 @@ class SgBan {
   // CheckMove for a piece of the side to move on `from`.
   MoveCheck CheckTurnKomaMove(const Koma* koma, SquareIndex from, SquareIndex to) const;
 
-  void AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured);
+  void AddHistory(SquareIndex from, SquareIndex to, const Koma* koma, bool promote,
+                  const Koma* captured);
   void Capture(Koma* captured, KomaList* leaving, MochiKoma* joining);
   void UndoDrop(Koma* koma, KomaList* ban, MochiKoma* hand);
   void UndoCapture(Koma* captured, bool wasPromoted, SquareIndex square, MochiKoma* hand,
@@ -145,7 +157,7 @@ class SgBan {
   KomaList banKoma[2];
   std::vector<Koma*> squares;
   MochiKoma mochiKoma[2];
-  MovePool pool;
-  std::list<MoveKoma*> history;
+  std::vector<Koma*> komas;  // every piece, by its number
+  MoveHistory history;
   bool keepsHistory = true;
 };

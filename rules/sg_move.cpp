@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <memory>
 
 namespace {
 
@@ -14,12 +13,6 @@ void MoveNode(Koma* koma, std::list<Koma*>* from, std::list<Koma*>* to) {
   const auto it = std::find(from->begin(), from->end(), koma);
   if (it != from->end()) to->splice(to->end(), *from, it);
 }
-
-// Gives a record back to its pool unless released.
-struct PoolReturn {
-  MovePool* pool;
-  void operator()(MoveKoma* record) const { pool->Free(record); }
-};
 
 }  // namespace
 
@@ -66,14 +59,15 @@ bool SgBan::Move(SquareIndex from, SquareIndex to, bool promote) {
   return true;
 }
 
-// The record stays owned here until the list holds it: when the list's node cannot be
-// allocated, nothing leaks and the position is still untouched.
-void SgBan::AddHistory(SquareIndex from, SquareIndex to, Koma* koma, bool promote, Koma* captured) {
+// Made before the position changes: when the history cannot grow, the deque is left as it was
+// and the move fails with the position untouched. The captured piece's flag is taken here,
+// before the capture unpromotes it.
+void SgBan::AddHistory(SquareIndex from, SquareIndex to, const Koma* koma, bool promote,
+                       const Koma* captured) {
   if (!keepsHistory) return;
-  std::unique_ptr<MoveKoma, PoolReturn> rec(pool.Make(from, to, koma, promote, captured),
-                                            PoolReturn{&pool});
-  history.push_back(rec.get());
-  rec.release();
+  history.emplace_back(from, to, koma->Number(), promote,
+                       captured != nullptr ? captured->Number() : MoveKoma::kNoKoma,
+                       captured != nullptr && captured->IsPromoted());
 }
 
 void SgBan::Capture(Koma* captured, KomaList* leaving, MochiKoma* joining) {
@@ -101,22 +95,21 @@ bool SgBan::Drop(int index, SquareIndex to) {
 
 bool SgBan::Undo() {
   if (history.empty()) return false;
-  MoveKoma* rec = history.back();
+  const MoveKoma rec = history.back();
   history.pop_back();
   const int mover = Turn() == Sente ? 1 : 0;
   const int other = 1 - mover;
-  Koma* koma = rec->MovedKoma();
-  if (rec->From() == kInHand) {
+  Koma* koma = MovedKoma(rec);
+  if (rec.From() == kInHand) {
     UndoDrop(koma, &banKoma[mover], &mochiKoma[mover]);
   } else {
-    if (rec->Promote()) koma->Unpromote();
-    koma->SetSquare(rec->From());
-    squares[rec->From().Code()] = koma;
+    if (rec.Promote()) koma->Unpromote();
+    koma->SetSquare(rec.From());
+    squares[rec.From().Code()] = koma;
   }
-  UndoCapture(rec->Captured(), rec->CapturedPromoted(), rec->To(), &mochiKoma[mover],
-              &banKoma[other]);
-  squares[rec->To().Code()] = rec->Captured();
-  pool.Free(rec);
+  Koma* captured = CapturedKoma(rec);
+  UndoCapture(captured, rec.CapturedPromoted(), rec.To(), &mochiKoma[mover], &banKoma[other]);
+  squares[rec.To().Code()] = captured;
   --moveCount;
   return true;
 }

@@ -44,7 +44,7 @@ void SetKomaFont(TCanvas* canvas, int escapement, int height) {
 // The square the last move went to, when it is to be marked; kInHand otherwise.
 SquareIndex MarkedSquare(const SgBan& ban) {
   if (!sgFlags.MarksLastMove() || ban.History().empty()) return kInHand;
-  return ban.History().back()->To();
+  return ban.History().back().To();
 }
 
 bool IsSelectedSquare(SquareIndex square) {

@@ -92,7 +92,7 @@ void TSgMainForm::EnterMove(const std::string& start) {
 // run out while the box is open, or while the promotion question is.
 std::string TSgMainForm::PlayTyped(const std::string& text) {
   if (!MayMove()) return StatusBar1->SimpleText();
-  const SquareIndex lastTo = sgBan.History().empty() ? kInHand : sgBan.History().back()->To();
+  const SquareIndex lastTo = sgBan.History().empty() ? kInHand : sgBan.History().back().To();
   const TypedMove move = ReadMoveText(sgBan, text, lastTo);
   if (move.error != MoveTextError::None) return Reason(sgBan, move);
   bool made = false;

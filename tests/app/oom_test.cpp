@@ -51,7 +51,8 @@ TEST_F(OomTest, OpenThatRunsOutOfMemoryKeepsTheGame) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string path = dir.filePath("long.kqv").toStdString();
-  WriteLongRecord(path, 200000);
+  // Far more than the cap below holds, even at a few bytes a move.
+  WriteLongRecord(path, 1000000);
   Play(6, 6, 6, 5);
   ClickSquare(7, 1);  // Gote's rook
   const std::string before = DescribeBan(Game());

@@ -16,7 +16,7 @@ namespace {
 void PlayUsi(const std::string& moves, SgBan* ban, SquareIndex* lastTo) {
   KifuError error;
   ASSERT_TRUE(Import(Format::Usi, "position startpos moves " + moves, ban, &error)) << error.reason;
-  *lastTo = ban->History().empty() ? kInHand : ban->History().back()->To();
+  *lastTo = ban->History().empty() ? kInHand : ban->History().back().To();
 }
 
 // Squares as two digits, shogi's own file and rank: "77" is ７七, "00" a drop.

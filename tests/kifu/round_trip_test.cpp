@@ -36,7 +36,7 @@ TEST(RoundTrip, RandomGamesThroughEveryFormatGiveTheSameRecord) {
       kingDrop |= te.IsDrop() && te.kind == OU;
     }
     seen.kingDrop |= kingDrop;
-    for (MoveKoma* m : game.History()) seen.capture |= m->Captured() != nullptr;
+    for (const MoveKoma& m : game.History()) seen.capture |= m.Captures();
     for (Format format :
          {Format::Kif, Format::Kifu, Format::Ki2, Format::Ki2u, Format::Csa, Format::Usi}) {
       std::string exported;

@@ -56,7 +56,7 @@ TEST(Western, EachMoveAsTheBooksWriteIt) {
     KifuError error;
     ASSERT_TRUE(Import(Format::Usi, "position " + row.position, &ban, &error))
         << row.name << ": " << error.reason;
-    const SquareIndex lastTo = ban.History().empty() ? kInHand : ban.History().back()->To();
+    const SquareIndex lastTo = ban.History().empty() ? kInHand : ban.History().back().To();
     const TypedMove typed = ReadMoveText(ban, row.move, lastTo);
     ASSERT_EQ(typed.error, MoveTextError::None) << row.name;
     const Sashite te = MakeSashite(ban, typed.from, typed.to, typed.promotion == Promotion::Promote,

@@ -28,12 +28,12 @@ std::vector<KifuMove> Replayed(const Kyokumen& start, const SgBan& ban) {
   replay.SetUp(start);
   std::vector<KifuMove> moves;
   SquareIndex lastTo = kInHand;
-  for (const MoveKoma* m : ban.History()) {
+  for (const MoveKoma& m : ban.History()) {
     const Sashite te =
-        MakeSashite(replay, m->From(), m->To(), m->Promote(), m->MovedKoma()->Kind(), lastTo);
+        MakeSashite(replay, m.From(), m.To(), m.Promote(), ban.MovedKoma(m)->Kind(), lastTo);
     EXPECT_TRUE(ApplySashite(&replay, te));
     moves.push_back({te, -1});
-    lastTo = m->To();
+    lastTo = m.To();
   }
   return moves;
 }

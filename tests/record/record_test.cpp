@@ -99,9 +99,9 @@ TEST(RecordRoundTrip, LongGameWithDropsAndPromotionsSurvives) {
   SgBan played;
   ASSERT_TRUE(random_game::Play(&played, 600, 7));
   int drops = 0, promotions = 0;
-  for (const MoveKoma* move : played.History()) {
-    drops += move->From() == kInHand;
-    promotions += move->Promote();
+  for (const MoveKoma& move : played.History()) {
+    drops += move.From() == kInHand;
+    promotions += move.Promote();
   }
   ASSERT_GT(drops, 10);
   ASSERT_GT(promotions, 10);

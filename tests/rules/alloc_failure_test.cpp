@@ -1,25 +1,27 @@
 // Moves and drops when memory runs out. This program replaces the global allocation functions so
-// that the n-th allocation after arming fails, and walks n up until the ply goes through: every
-// failure must leave the position as it was and leak nothing (the sanitizer build checks that).
+// that every allocation fails while armed. The history grows by blocks, so most plies allocate
+// nothing; along random games each ply is first tried armed, and one that needed memory (it
+// starts a block) must throw with the position as it was, then go through once memory is back.
+// The sanitizer build checks that nothing leaks.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
+#include <random>
 #include <string>
+#include <vector>
 
-#include "play.h"
 #include "rules/sg_ban.h"
+#include "tests/record/random_game.h"
 #include "tests/support/ban_check.h"
 
 namespace {
 
-// Allocations left before one fails; negative while disarmed.
-int allowed = -1;
+bool failing = false;
 
 void* Allocate(std::size_t size) {
-  if (allowed == 0) throw std::bad_alloc();
-  if (allowed > 0) --allowed;
+  if (failing) throw std::bad_alloc();
   void* block = std::malloc(size != 0 ? size : 1);
   if (block == nullptr) throw std::bad_alloc();
   return block;
@@ -33,38 +35,70 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
-// Tries `ply` with 0, 1, 2, ... allocations allowed; returns how many failures it took.
-int PlyUnderFailingAllocations(SgBan& ban, const std::string& ply) {
-  for (int n = 0; n < 20; ++n) {
+enum PlyKind { kStep, kCapture, kPromotion, kDrop, kPlyKinds };
+
+PlyKind KindOf(const SgBan& ban, const random_game::Ply& ply) {
+  if (ply.drop) return kDrop;
+  if (ban.IsOccupied(SquareIndex(ply.to))) return kCapture;
+  return ply.promote ? kPromotion : kStep;
+}
+
+// Plays a seeded random game of `plies` from `start`, each ply tried first with no memory;
+// counts by kind the plies that were refused for it.
+void PlayShortOfMemory(const Kyokumen& start, int plies, unsigned seed, int refused[kPlyKinds]) {
+  SgBan ban;
+  ban.SetUp(start);
+  const std::string atStart = DescribeBan(ban);
+  std::mt19937 rng(seed);
+  std::vector<random_game::Ply> legal;
+  while (ban.MoveCount() < plies) {
+    legal.clear();
+    random_game::AddBoardMoves(ban, &legal);
+    random_game::AddDrops(ban, &legal);
+    if (legal.empty()) {
+      ASSERT_TRUE(ban.Undo());
+      continue;
+    }
+    const random_game::Ply ply =
+        legal[std::uniform_int_distribution<std::size_t>(0, legal.size() - 1)(rng)];
+    const PlyKind kind = KindOf(ban, ply);
     const std::string before = DescribeBan(ban);
-    allowed = n;
-    std::string refused;
+    bool made = false;
     bool threw = false;
+    failing = true;
     try {
-      refused = PlayPlies(ban, ply);
+      made = random_game::Apply(&ban, ply);
     } catch (const std::bad_alloc&) {
       threw = true;
     }
-    allowed = -1;
-    EXPECT_EQ(BanInvariantError(ban), "") << ply << " with " << n << " allocations";
-    if (!threw) {
-      EXPECT_EQ(refused, "") << ply;
-      return n;
+    failing = false;
+    ASSERT_EQ(BanInvariantError(ban), "") << "at move " << ban.MoveCount();
+    if (threw) {
+      ASSERT_EQ(DescribeBan(ban), before) << "a refused ply changed the game";
+      ++refused[kind];
+      made = random_game::Apply(&ban, ply);
     }
-    EXPECT_EQ(DescribeBan(ban), before) << ply << " with " << n << " allocations";
+    ASSERT_TRUE(made) << "a legal ply refused at move " << ban.MoveCount();
   }
-  ADD_FAILURE() << ply << " never went through";
-  return -1;
+  while (ban.Undo()) {
+  }
+  EXPECT_EQ(DescribeBan(ban), atStart);
 }
 
-TEST(AllocFailureTest, FailedPliesLeaveThePositionAndLeakNothing) {
-  SgBan ban;
-  // A move, a capture and a drop, each first tried with too little memory.
-  for (const char* ply :
-       {"26-25", "62-63", "25-24", "63-64", "24-23", "64-65", "23-22+", "65-66", "FU*44"}) {
-    EXPECT_GT(PlyUnderFailingAllocations(ban, ply), 0) << ply << " needed no allocation";
+TEST(AllocFailureTest, PliesThatNeedMemoryFailWithThePositionUntouched) {
+  // Blocks start at every side's turn: one game with each side to move first.
+  Kyokumen goteFirst = Kyokumen::Even();
+  goteFirst.turn = Gote;
+  int refused[kPlyKinds] = {};
+  for (const Kyokumen& start : {Kyokumen::Even(), goteFirst}) {
+    int side[kPlyKinds] = {};
+    PlayShortOfMemory(start, 10000, 11, side);
+    EXPECT_GT(side[kStep] + side[kCapture] + side[kPromotion] + side[kDrop], 0)
+        << "no ply needed memory with side " << int{start.turn} << " first";
+    for (int k = 0; k < kPlyKinds; ++k) refused[k] += side[k];
   }
-  EXPECT_TRUE(ban.Undo());
+  for (int k = 0; k < kPlyKinds; ++k)
+    EXPECT_GT(refused[k], 0) << "no ply of kind " << k << " refused";
 }
 
 }  // namespace

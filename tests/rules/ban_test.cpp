@@ -207,3 +207,20 @@ TEST(SgBan, OutOfRangeSquaresAreRefused) {
 }
 
 }  // namespace
+
+// The history names pieces by a byte: a board full of pieces refuses one more, and the last
+// piece it took is still the one its records name.
+TEST(SgBan, AFullBoardRefusesAPieceAndItsLastPieceMovesAndComesBack) {
+  SgBan ban;
+  ban.SetUp(Kyokumen{});  // nothing on the board nor in hand
+  for (int n = 1; n < SgBan::kMostKoma; ++n) ASSERT_TRUE(ban.AddKoma(NewKoma(FU, kInHand, Gote)));
+  Koma* last = NewKoma(HI, Sq("44"), Sente);
+  ASSERT_TRUE(ban.AddKoma(last));
+  EXPECT_FALSE(ban.AddKoma(NewKoma(FU, kInHand, Sente)));
+  EXPECT_TRUE(ban.Mochi(Sente)->empty());
+  ASSERT_TRUE(ban.Move(Sq("44"), Sq("40"), false));
+  EXPECT_EQ(ban.MovedKoma(ban.History().back()), last);
+  ASSERT_TRUE(ban.Undo());
+  EXPECT_EQ(ban.KomaAt(Sq("44")), last);
+  EXPECT_EQ(ban.KomaAt(Sq("40")), nullptr);
+}

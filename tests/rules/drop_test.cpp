@@ -77,12 +77,12 @@ TEST(Drop, Table) {
       EXPECT_EQ(std::count(ban.Mochi(mover)->begin(), ban.Mochi(mover)->end(), koma), 0) << label;
       EXPECT_EQ(ban.MoveCount(), count + 1) << label;
       EXPECT_EQ(ban.Turn(), OtherSide(mover)) << label;
-      const MoveKoma* rec = ban.History().back();
-      EXPECT_EQ(rec->From(), kInHand) << label;
-      EXPECT_EQ(rec->To(), to) << label;
-      EXPECT_EQ(rec->MovedKoma(), koma) << label;
-      EXPECT_FALSE(rec->Promote()) << label;
-      EXPECT_EQ(rec->Captured(), nullptr) << label;
+      const MoveKoma& rec = ban.History().back();
+      EXPECT_EQ(rec.From(), kInHand) << label;
+      EXPECT_EQ(rec.To(), to) << label;
+      EXPECT_EQ(ban.MovedKoma(rec), koma) << label;
+      EXPECT_FALSE(rec.Promote()) << label;
+      EXPECT_EQ(ban.CapturedKoma(rec), nullptr) << label;
     }
   }
 }

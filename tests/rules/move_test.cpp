@@ -164,14 +164,14 @@ TEST(Move, AcceptanceTable) {
       EXPECT_EQ(koma->Square(), to) << label;
       EXPECT_EQ(koma->IsPromoted(), c.promote || wasPromoted) << label;
       ASSERT_EQ(ban.History().size(), static_cast<size_t>(count + 1)) << label;
-      const MoveKoma* rec = ban.History().back();
-      EXPECT_EQ(rec->From(), from) << label;
-      EXPECT_EQ(rec->To(), to) << label;
-      EXPECT_EQ(rec->MovedKoma(), koma) << label;
-      EXPECT_EQ(rec->Promote(), c.promote) << label;
-      EXPECT_EQ(rec->Captured(), captured) << label;
+      const MoveKoma& rec = ban.History().back();
+      EXPECT_EQ(rec.From(), from) << label;
+      EXPECT_EQ(rec.To(), to) << label;
+      EXPECT_EQ(ban.MovedKoma(rec), koma) << label;
+      EXPECT_EQ(rec.Promote(), c.promote) << label;
+      EXPECT_EQ(ban.CapturedKoma(rec), captured) << label;
       if (captured) {
-        EXPECT_EQ(rec->CapturedPromoted(), capturedWasPromoted) << label;
+        EXPECT_EQ(rec.CapturedPromoted(), capturedWasPromoted) << label;
         EXPECT_EQ(ban.Mochi(mover)->back(), captured) << label;
       }
     }
@@ -213,12 +213,12 @@ TEST(Move, FirstPawnMoveRecord) {
   EXPECT_EQ(ban.MoveCount(), 1);
   EXPECT_EQ(ban.Turn(), Gote);
   ASSERT_EQ(ban.History().size(), 1u);
-  const MoveKoma* rec = ban.History().front();
-  EXPECT_EQ(rec->From().Code(), 60);
-  EXPECT_EQ(rec->To().Code(), 51);
-  EXPECT_EQ(rec->MovedKoma(), pawn);
-  EXPECT_FALSE(rec->Promote());
-  EXPECT_EQ(rec->Captured(), nullptr);
+  const MoveKoma& rec = ban.History().front();
+  EXPECT_EQ(rec.From().Code(), 60);
+  EXPECT_EQ(rec.To().Code(), 51);
+  EXPECT_EQ(ban.MovedKoma(rec), pawn);
+  EXPECT_FALSE(rec.Promote());
+  EXPECT_EQ(ban.CapturedKoma(rec), nullptr);
 }
 
 TEST(Move, CapturedDragonGoesUnpromotedIntoHandAndCanBeDropped) {
@@ -237,11 +237,11 @@ TEST(Move, CapturedDragonGoesUnpromotedIntoHandAndCanBeDropped) {
   EXPECT_EQ(ban.Mochi(Gote)->size(), 2u);
   EXPECT_EQ(ban.Mochi(Gote)->back(), dragon);
   EXPECT_EQ(std::count(ban.BanKoma(Sente).begin(), ban.BanKoma(Sente).end(), dragon), 0);
-  const MoveKoma* rec = ban.History().back();
-  EXPECT_EQ(rec->MovedKoma(), lance);
-  EXPECT_EQ(rec->Captured(), dragon);
-  EXPECT_TRUE(rec->CapturedPromoted());
-  EXPECT_FALSE(rec->Promote());
+  const MoveKoma& rec = ban.History().back();
+  EXPECT_EQ(ban.MovedKoma(rec), lance);
+  EXPECT_EQ(ban.CapturedKoma(rec), dragon);
+  EXPECT_TRUE(rec.CapturedPromoted());
+  EXPECT_FALSE(rec.Promote());
 
   // Gote drops the rook it took; it lands unpromoted.
   ASSERT_EQ(PlayPlies(ban, "48-47 HI*44"), "");
@@ -265,10 +265,10 @@ TEST(Move, CapturedKingLiesInHandAndCanBeDropped) {
   EXPECT_EQ(king->Square(), kInHand);
   EXPECT_EQ(ban.Mochi(Sente)->back(), king);
   EXPECT_EQ(ban.BanKoma(Gote).size(), 18u);
-  const MoveKoma* rec = ban.History().back();
-  EXPECT_TRUE(rec->Promote());
-  EXPECT_EQ(rec->Captured(), king);
-  EXPECT_FALSE(rec->CapturedPromoted());
+  const MoveKoma& rec = ban.History().back();
+  EXPECT_TRUE(rec.Promote());
+  EXPECT_EQ(ban.CapturedKoma(rec), king);
+  EXPECT_FALSE(rec.CapturedPromoted());
 
   // Gote plays on without its king; Sente drops it.
   ASSERT_EQ(PlayPlies(ban, "71-61"), "");

@@ -31,6 +31,24 @@ std::string CheckList(const SgBan& ban, const std::list<Koma*>& list, Side side,
   return "";
 }
 
+// The last record names the piece that stands on its square and, for a capture, a piece that
+// now lies in the mover's hand: a record that names pieces wrongly shows there first. Only the
+// last one, so that a check per ply stays linear in the game.
+std::string LastMoveError(const SgBan& ban) {
+  if (ban.History().empty()) return "";
+  const MoveKoma& last = ban.History().back();
+  const Koma* moved = ban.MovedKoma(last);
+  if (moved == nullptr || ban.KomaAt(last.To()) != moved) {
+    return "the last record names a piece not on its square " + std::to_string(last.To().Code());
+  }
+  const Koma* captured = ban.CapturedKoma(last);
+  if (last.Captures() && (captured == nullptr || captured->Square() != kInHand ||
+                          captured->Owner() != moved->Owner())) {
+    return "the last record's captured piece is not in the mover's hand";
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string BanInvariantError(const SgBan& ban) {
@@ -53,7 +71,7 @@ std::string BanInvariantError(const SgBan& ban) {
     return "history holds " + std::to_string(ban.History().size()) + " records for " +
            std::to_string(ban.MoveCount()) + " moves";
   }
-  return "";
+  return LastMoveError(ban);
 }
 
 std::string DescribeBan(const SgBan& ban) {
