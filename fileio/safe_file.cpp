@@ -71,16 +71,78 @@ class SignalsBlocked {
   sigset_t old;
 };
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) errno = EIO;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Writes to a descriptor, which stays the caller's, through a buffer of its own. The first
+// failed write ends the writing; Error then gives its errno.
+class FileWriteBuf : public std::streambuf {
+ public:
+  explicit FileWriteBuf(int fd) : fd(fd) { setp(buffer, buffer + sizeof buffer); }
+  FileWriteBuf(const FileWriteBuf&) = delete;
+  FileWriteBuf& operator=(const FileWriteBuf&) = delete;
+
+  // Writes what is held; false, with Error set, when the descriptor takes it not.
+  bool Flush() { return sync() == 0; }
+  int Error() const { return error; }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Flush()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+  }
+  // A piece as large as the buffer goes out as it is, without a copy.
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    if (n < static_cast<std::streamsize>(sizeof buffer)) return std::streambuf::xsputn(s, n);
+    if (!Flush() || !Put(s, static_cast<std::size_t>(n))) return 0;
+    return n;
+  }
+  int sync() override {
+    const std::size_t held = static_cast<std::size_t>(pptr() - pbase());
+    setp(buffer, buffer + sizeof buffer);
+    return Put(buffer, held) ? 0 : -1;
+  }
+
+ private:
+  bool Put(const char* s, std::size_t n) {
+    if (error != 0) return false;
+    if (WriteAll(fd, s, n)) return true;
+    error = errno;
+    return false;
+  }
+
+  int fd;
+  int error = 0;
+  char buffer[1 << 16];
+};
+
+// The data made into `fd` through a buffer; false with the reason (empty when `make` gave up).
+bool MakeInto(int fd, const FileMaker& make, std::string* why) {
+  FileWriteBuf out(fd);
+  const bool made = make(&out);
+  if (out.Flush() && made) return true;
+  if (out.Error() != 0) return FailErrno(why, out.Error());
+  return Fail(why, "");
+}
+
+// The whole of `data`, as a maker.
+FileMaker Whole(const std::string& data) {
+  return [&data](std::streambuf* out) {
+    const auto n = static_cast<std::streamsize>(data.size());
+    return out->sputn(data.data(), n) == n;
+  };
 }
 
 bool AllDigits(const std::string& s, std::size_t from) {
@@ -159,9 +221,9 @@ bool FollowLinks(const std::string& path, std::string* target, std::string* why,
   return true;
 }
 
-bool WriteStream(int fd, const std::string& data, std::string* why) {
+bool WriteStream(int fd, const FileMaker& make, std::string* why) {
   if (::fcntl(fd, F_GETFL) < 0) return Fail(why, "not an open stream");
-  return WriteAll(fd, data) || FailErrno(why, errno);
+  return MakeInto(fd, make, why);
 }
 
 // Whether the caller may write the existing file, asked the way a writer would ask.
@@ -228,10 +290,11 @@ bool RenameTemp(TempFile* temp, std::string* why) {
   return error == 0 || FailErrno(why, error);
 }
 
-// Writes `data` to a new temporary file beside `target`, which `old` describes when it exists,
-// with the target's mode (and owner); synced when `sync`. False, with nothing left, on failure.
-bool WriteTemp(const std::string& target, const std::string& data, const struct stat* old,
-               bool sync, TempFile* temp, std::string* why) {
+// Makes the data into a new temporary file beside `target`, which `old` describes when it
+// exists, with the target's mode (and owner); synced when `sync`. False, with nothing left, on
+// failure.
+bool WriteTemp(const std::string& target, const FileMaker& make, const struct stat* old, bool sync,
+               TempFile* temp, std::string* why) {
   const mode_t mode = old != nullptr ? old->st_mode & 07777 : NewFileMode();
   const std::string pattern = FolderOf(target) + "/" + kTempName;
   temp->target = target;
@@ -251,23 +314,37 @@ bool WriteTemp(const std::string& target, const std::string& data, const struct 
     return FailErrno(why, errno);
   }
   if (old != nullptr) KeepOwner(fd, *old);
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data) && (!sync || ::fsync(fd) == 0);
-  int error = ok ? 0 : errno;
+  std::string reason;
+  bool ok = ::fchmod(fd, mode) == 0;
+  if (!ok) reason = std::strerror(errno);
+  try {
+    ok = ok && MakeInto(fd, make, &reason);
+  } catch (...) {
+    // Running out of memory while making the data, say: the temporary file goes first.
+    ::close(fd);
+    RemoveTemp(temp);
+    throw;
+  }
+  if (ok && sync && ::fsync(fd) != 0) {
+    ok = false;
+    reason = std::strerror(errno);
+  }
   if (::close(fd) != 0 && ok) {
     ok = false;
-    error = errno;
+    reason = std::strerror(errno);
   }
   if (ok) return true;
   RemoveTemp(temp);
-  return FailErrno(why, error);
+  if (why != nullptr) *why = reason;
+  return false;
 }
 
 // Writes `data` to a temporary file beside `target`, synced, then renames it over `target`,
 // which `old` describes when it exists.
-bool Replace(const std::string& target, const std::string& data, const struct stat* old,
+bool Replace(const std::string& target, const FileMaker& make, const struct stat* old,
              std::string* why) {
   TempFile temp;
-  if (!WriteTemp(target, data, old, true, &temp, why) || !RenameTemp(&temp, why)) return false;
+  if (!WriteTemp(target, make, old, true, &temp, why) || !RenameTemp(&temp, why)) return false;
   SyncFolder(FolderOf(target));
   return true;
 }
@@ -333,13 +410,17 @@ FileReadBuf::int_type FileReadBuf::underflow() {
 }
 
 bool WriteFileSafely(const std::string& path, const std::string& data, std::string* why) {
+  return WriteFileSafely(path, Whole(data), why);
+}
+
+bool WriteFileSafely(const std::string& path, const FileMaker& make, std::string* why) {
   const int stream = StreamDescriptor(path);
-  if (stream >= 0) return WriteStream(stream, data, why);
+  if (stream >= 0) return WriteStream(stream, make, why);
   std::string target;
   struct stat info;
   bool exists = false;
   if (!CheckTarget(path, &target, &info, &exists, why)) return false;
-  return Replace(target, data, exists ? &info : nullptr, why);
+  return Replace(target, make, exists ? &info : nullptr, why);
 }
 
 void RemovePendingWrite() {
@@ -356,14 +437,18 @@ SafeBatch::~SafeBatch() {
 }
 
 bool SafeBatch::Add(const std::string& path, const std::string& data, std::string* why) {
+  return Add(path, Whole(data), why);
+}
+
+bool SafeBatch::Add(const std::string& path, const FileMaker& make, std::string* why) {
   const int stream = StreamDescriptor(path);
-  if (stream >= 0) return WriteStream(stream, data, why);
+  if (stream >= 0) return WriteStream(stream, make, why);
   std::string target;
   struct stat info;
   bool exists = false;
   if (!CheckTarget(path, &target, &info, &exists, why)) return false;
   auto temp = std::make_unique<TempFile>();
-  if (!WriteTemp(target, data, exists ? &info : nullptr, false, temp.get(), why)) return false;
+  if (!WriteTemp(target, make, exists ? &info : nullptr, false, temp.get(), why)) return false;
   paths.push_back(path);
   temps.push_back(std::move(temp));
   return true;

@@ -23,6 +23,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <streambuf>
 #include <string>
@@ -66,6 +67,13 @@ constexpr char kFolderTakesNoNewFile[] =
 // RemovePendingWrite.
 bool WriteFileSafely(const std::string& path, const std::string& data, std::string* why = nullptr);
 
+// Makes a file's data a piece at a time: writes it to `out`, and answers false to give the
+// write up.
+using FileMaker = std::function<bool(std::streambuf* out)>;
+// The same with the data made as it is written, so that memory never holds the whole of it.
+// A `make` that gives up fails the write with `why` empty; the target stays as it was.
+bool WriteFileSafely(const std::string& path, const FileMaker& make, std::string* why = nullptr);
+
 // Removes the temporary files of the writes in progress (a batch's among them), if there are
 // any. Safe to call from a signal handler, which must then end the process rather than return
 // into the write.
@@ -97,6 +105,8 @@ class SafeBatch {
   // nothing left of it, when it cannot be written. A path naming an open stream is written
   // there at once.
   bool Add(const std::string& path, const std::string& data, std::string* why = nullptr);
+  // The same with the data made as it is written, as WriteFileSafely makes it.
+  bool Add(const std::string& path, const FileMaker& make, std::string* why = nullptr);
   // Puts every added file in place; the ones that could not be, with why. The batch is empty
   // afterwards.
   std::vector<Failure> Commit();

@@ -314,21 +314,50 @@ int Guarded(const std::string& file, std::ostream& err, Work work) {
   }
 }
 
-// Writes to standard output, or atomically to the named file: at once, or into the batch of a
-// run over many files, which puts it in place with the others. RunKifu reports a failing
-// standard output.
-int Emit(const std::string& output, SafeBatch* batch, const std::string& data, std::ostream& out,
-         std::ostream& err) {
+// A stream buffer that takes everything and keeps nothing.
+class NullBuf : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// What Emit did with a record.
+enum class Emitted {
+  Written,
+  Refused,  // its format cannot write it: nothing written, and the caller says why
+  Failed,   // the output could not be written, said (or, for standard output, left to RunKifu)
+};
+
+// Writes what `make` makes, in pieces, to standard output, or atomically to the named file: at
+// once, or into the batch of a run over many files, which puts it in place with the others.
+// `make` answers false, with `error`, when the record cannot be written or the output takes no
+// more (error.output). Standard output cannot be taken back: when the format may refuse a
+// record partway, the record is made into nothing first.
+Emitted Emit(const std::string& output, SafeBatch* batch, const FileMaker& make, bool partway,
+             const KifuError& error, std::ostream& out, std::ostream& err) {
   if (output.empty() || output == "-") {
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    out.flush();
-    return out ? 0 : 1;
+    NullBuf nothing;
+    if (partway && !make(&nothing)) return Emitted::Refused;
+    const bool made = make(out.rdbuf());
+    if (made && out.flush()) return Emitted::Written;
+    if (!error.output && !made) return Emitted::Refused;
+    out.setstate(std::ios::badbit);
+    return Emitted::Failed;
   }
   std::string why;
-  if (batch != nullptr ? batch->Add(output, data, &why) : WriteFileSafely(output, data, &why))
-    return 0;
+  if (batch != nullptr ? batch->Add(output, make, &why) : WriteFileSafely(output, make, &why))
+    return Emitted::Written;
+  if (why.empty()) return Emitted::Refused;
   Say(err, output, "cannot write: " + why);
-  return 1;
+  return Emitted::Failed;
+}
+
+// A maker of the text as it stands.
+FileMaker Whole(const std::string& text) {
+  return [&text](std::streambuf* out) {
+    const auto n = static_cast<std::streamsize>(text.size());
+    return out->sputn(text.data(), n) == n;
+  };
 }
 
 // The file in `dir` named as `input` is, with `extension` in place of its own.
@@ -563,15 +592,17 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
                SafeBatch* batch, std::istream& in, std::ostream& out, std::ostream& err) {
   std::string bytes;
   if (!ReadInput(file, in, &bytes, err)) return 2;
+  SgBan ban;
   KqvReport report;
   std::vector<Sashite> plies;
-  std::string data;
-  KifuError error;
-  const bool exported = ExportKqv(bytes, format, &data, &report, &plies, &error);
+  ReplayKqv(bytes, &ban, &report, &plies, false);
   const bool whole = SayReplay(o, file, report, err);
   if (!whole && !o.partial) return 1;
   const std::vector<KqvLine> lines = PlyLines(report);
-  if (!exported) {
+  KifuError error;
+  const auto make = [&](std::streambuf* sink) { return Export(format, plies, ban, sink, &error); };
+  const Emitted emitted = Emit(output, batch, make, RefusesPartway(format), error, out, err);
+  if (emitted == Emitted::Refused) {
     const KqvLine line = error.ply > 0 ? lines[error.ply - 1] : 0;
     Say(err, At(file, line),
         "ply " + std::to_string(error.ply) + ": " + error.reason + "; nothing written");
@@ -580,8 +611,7 @@ int ExportFile(const Options& o, Format format, const std::string& file, const s
   WarnKingDeparture(
       format, plies.size(), [&](std::size_t i) { return plies[i]; },
       [&](std::size_t i) { return lines[i]; }, file, err);
-  const int written = Emit(output, batch, data, out, err);
-  return whole ? written : 1;
+  return whole && emitted == Emitted::Written ? 0 : 1;
 }
 
 int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -628,8 +658,9 @@ int ImportFile(const Options& o, const std::string& file, const std::string& out
             (o.partial ? "; the plies before it are written" : "; nothing written"));
     if (!o.partial) return 1;
   }
-  const int written = Emit(output, batch, KqvText(kifu), out, err);
-  return imported ? written : 1;
+  const std::string text = KqvText(kifu);
+  const Emitted emitted = Emit(output, batch, Whole(text), false, KifuError(), out, err);
+  return imported && emitted == Emitted::Written ? 0 : 1;
 }
 
 int RunImport(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -710,18 +741,23 @@ int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
   const bool whole = ReadAny(o, from, file, in, &kifu, &status, err);
   if (status != 0) return status;
   if (!whole && !o.partial) return 1;
-  std::string data;
   KifuLoss loss;
+  Emitted emitted;
+  KifuError error;
   if (to.kqv) {
     if (!kifu.IsEvenStart()) {
       Say(err, Shown(file), kNotEvenForKqv);
       return 2;
     }
-    data = KqvText(kifu);
+    const std::string text = KqvText(kifu);
     loss = MovesOnlyLoss(kifu);
+    emitted = Emit(output, batch, Whole(text), false, error, out, err);
   } else {
-    KifuError error;
-    if (!WriteKifu(to.format, kifu, &data, &error, &loss)) {
+    const auto make = [&](std::streambuf* sink) {
+      return WriteKifu(to.format, kifu, sink, &error, &loss);
+    };
+    emitted = Emit(output, batch, make, RefusesPartway(to.format), error, out, err);
+    if (emitted == Emitted::Refused) {
       Say(err, Shown(file),
           (error.ply > 0 ? "ply " + std::to_string(error.ply) + ": " : std::string()) +
               error.reason + "; nothing written");
@@ -732,13 +768,15 @@ int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
         to.format, moves.size(), [&](std::size_t i) { return moves[i].te; },
         [](std::size_t) { return KqvLine{0}; }, file, err);
   }
-  // Only the moves-only formats keep no header at all.
-  const bool keepsHeader = !to.kqv && to.format != Format::Usi && to.format != Format::Sfen;
-  const std::string title = to.kqv ? "KQV" : FormatTitle(to.format);
-  for (const std::string& message : LossMessages(title, keepsHeader, kifu, loss))
-    Say(err, Shown(file), message);
-  const int written = Emit(output, batch, data, out, err);
-  return whole ? written : 1;
+  // What the format left out is known once the record is made.
+  if (!error.output) {
+    // Only the moves-only formats keep no header at all.
+    const bool keepsHeader = !to.kqv && to.format != Format::Usi && to.format != Format::Sfen;
+    const std::string title = to.kqv ? "KQV" : FormatTitle(to.format);
+    for (const std::string& message : LossMessages(title, keepsHeader, kifu, loss))
+      Say(err, Shown(file), message);
+  }
+  return whole && emitted == Emitted::Written ? 0 : 1;
 }
 
 int RunConvert(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -19,6 +19,8 @@
 #include "kifu/formats.h"
 #include "kifu/kif_header.h"
 #include "kifu/lines.h"
+#include "kifu/stream_lines.h"
+#include "kifu/text_out.h"
 
 namespace {
 
@@ -243,14 +245,13 @@ std::string EndWord(const KifuLine& line, Side toMove, bool* lost) {
 
 }  // namespace
 
-bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
+bool WriteCsa(const Kifu& kifu, TextOut* out, KifuError* error, KifuLoss* loss) {
   const KifuLine& main = kifu.main;
   *loss = KifuLoss();
   loss->variations = MovesOnlyLoss(kifu).variations;
-  // Nothing fails here, so the text goes straight into `out`, whose room a caller may reuse.
-  std::string& text = *out;
-  text.assign(kVersionLine);
-  text.reserve(64 + main.moves.size() * 8);
+  std::string& text = *out->Text();
+  text += kVersionLine;
+  out->Expect(64 + main.moves.size() * 8);
   AppendHeader(kifu, &text, loss);
   AppendStart(kifu.start.position, &text, loss);
   CommentWalk comments{main.comments.begin(), main.comments.end()};
@@ -259,6 +260,7 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
     AppendMove(main.moves[i].te, &text);
     AppendTime(main.moves[i].elapsedMs, &text);
     AppendComments(i + 1, &comments, &text);
+    if (!out->Spill(error)) return false;
   }
   const Side toMove =
       main.moves.size() % 2 == 0 ? kifu.start.position.turn : OtherSide(kifu.start.position.turn);
@@ -270,13 +272,16 @@ bool WriteCsa(const Kifu& kifu, std::string* out, KifuError*, KifuLoss* loss) {
   return true;
 }
 
-bool WriteCsaPlies(const std::vector<Sashite>& plies, std::string* out, KifuError*) {
-  std::string& text = *out;
-  text.assign(kVersionLine);
-  text.reserve(64 + plies.size() * 8);
+bool WriteCsaPlies(const std::vector<Sashite>& plies, TextOut* out, KifuError* error) {
+  std::string& text = *out->Text();
+  text += kVersionLine;
+  out->Expect(64 + plies.size() * 8);
   KifuLoss none;
   AppendStart(Kyokumen::Even(), &text, &none);
-  for (const Sashite& te : plies) AppendMove(te, &text);
+  for (const Sashite& te : plies) {
+    AppendMove(te, &text);
+    if (!out->Spill(error)) return false;
+  }
   return true;
 }
 
@@ -311,9 +316,11 @@ class CsaReading {
   explicit CsaReading(Kifu* kifu) : kifu(kifu) {}
 
   bool Statement(std::string_view st, const Line& line, KifuError* error);
-  // Once every line is read: the start, if only given, taken; false for a text that holds
-  // what looks like moves and gave none.
-  bool Finish(std::string_view text, KifuError* error);
+  // Once every line is read: the start, if only given, taken; false, at `unread` (the first
+  // line that looks like a ply, when there is one), for a text that gave no move and no end.
+  bool Finish(const KeptLine* unread, KifuError* error);
+  // Whether a move or the end was read.
+  bool Made() const { return ended || !kifu->main.moves.empty(); }
   // A statement other than a comment or the end's time followed the end: the rest is not read.
   bool Stopped() const { return stopped; }
 
@@ -509,6 +516,7 @@ void CsaReading::Begin() {
   position.ply = 1;
   kifu->start = StartAt(position);
   ban.SetUp(position);
+  ban.DropHistory();  // CSA has no variations: the moves are made forward only
   begun = true;
 }
 
@@ -615,27 +623,20 @@ bool LooksLikePly(std::string_view text) {
   return false;
 }
 
-bool CsaReading::Finish(std::string_view text, KifuError* error) {
+bool CsaReading::Finish(const KeptLine* unread, KifuError* error) {
   if (given && !begun) Begin();
-  return ended || !Moves().empty() || RefuseUnreadPlies(text, LooksLikePly, error);
+  return Made() || unread == nullptr || Refuse(unread->View(), "moves found but none read", error);
 }
 
 }  // namespace
 
-bool ReadCsa(const std::string& bytes, Kifu* kifu, KifuError* error) {
-  if (!RejectNul(bytes, error)) return false;
-  // UTF-8, as records mostly are now, is read where it lies; Shift_JIS is decoded first.
-  std::string decoded;
-  std::string_view text = bytes;
-  if (Utf8ErrorOffset(bytes) == std::string::npos) {
-    if (StartsWith(text, kBom)) text.remove_prefix(kBom.size());
-  } else {
-    if (!DecodeKifText(bytes, &decoded, error)) return false;
-    text = decoded;
-  }
+bool ReadCsa(std::streambuf* in, std::size_t chunk, Kifu* kifu, KifuError* error) {
   CsaReading reading(kifu);
-  LineReader lines(text);
-  for (Line line; lines.Next(&line) && !reading.Stopped();) {
+  StreamLines lines(in, chunk);
+  KeptLine unread;  // the first line that looks like a ply, for a read that makes none
+  bool more = true;
+  for (Line line; (more = lines.Next(&line, error));) {
+    if (unread.number == 0 && LooksLikePly(line.text)) unread = line;
     if (StartsWith(line.text, "/")) break;  // the next game of a file of several
     // Statements may share a line, comma-separated, up to one that runs to the line's end.
     std::size_t start = 0;
@@ -649,6 +650,15 @@ bool ReadCsa(const std::string& bytes, Kifu* kifu, KifuError* error) {
       if (!st.empty() && !reading.Statement(st, line, error)) return false;
       start = comma + 1;
     }
+    if (reading.Stopped()) break;
   }
-  return reading.Finish(text, error);
+  // A read that makes no move looks on through the rest of the text for one that looks like a
+  // ply, as the whole text would show it.
+  if (!reading.Made()) {
+    for (Line line; more && unread.number == 0 && (more = lines.Next(&line, error));) {
+      if (LooksLikePly(line.text)) unread = line;
+    }
+  }
+  if (lines.Failed()) return false;
+  return reading.Finish(unread.number == 0 ? nullptr : &unread, error);
 }

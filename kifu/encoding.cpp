@@ -93,31 +93,53 @@ bool Cp932ToUtf8(const std::string& cp932, std::string* out, std::size_t* badOff
   return Convert("UTF-8", "CP932", cp932, out, badOffset);
 }
 
-// Opened at the first use: most records are UTF-8, and opening a converter costs more than
-// reading a short record.
-Cp932Decoder::Cp932Decoder() : cd(nullptr) {}
+namespace {
 
-Cp932Decoder::~Cp932Decoder() {
-  if (cd != nullptr && cd != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(cd));
-}
-
-bool Cp932Decoder::Decode(std::string_view in, std::string* out, std::size_t* badOffset,
-                          bool cutOk) {
+// One piece through a converter opened at its first use (`*cd` null until then); `growth` is
+// the most bytes one input byte becomes.
+bool ConvertPiece(void** cd, const char* to, const char* from, std::size_t growth,
+                  std::string_view in, std::string* out, std::size_t* badOffset, bool cutOk) {
   *badOffset = 0;
   out->clear();
-  if (cd == nullptr) cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<void*>(-1)) return false;
-  // A byte becomes at most three: a half-width katakana is one byte in code page 932.
-  out->resize(in.size() * 3);
+  if (*cd == nullptr) *cd = iconv_open(to, from);
+  if (*cd == reinterpret_cast<void*>(-1)) return false;
+  out->resize(in.size() * growth);
   char* inPtr = const_cast<char*>(in.data());
   std::size_t inLeft = in.size();
   char* outPtr = out->data();
   std::size_t outLeft = out->size();
-  const std::size_t r = iconv(static_cast<iconv_t>(cd), &inPtr, &inLeft, &outPtr, &outLeft);
+  const std::size_t r = iconv(static_cast<iconv_t>(*cd), &inPtr, &inLeft, &outPtr, &outLeft);
   const bool cut = r == static_cast<std::size_t>(-1) && errno == EINVAL;
   const bool ok = r != static_cast<std::size_t>(-1) || (cut && cutOk);
-  iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
+  iconv(static_cast<iconv_t>(*cd), nullptr, nullptr, nullptr, nullptr);
   *badOffset = in.size() - inLeft;
   out->resize(out->size() - outLeft);
   return ok;
+}
+
+void Close(void* cd) {
+  if (cd != nullptr && cd != reinterpret_cast<void*>(-1)) iconv_close(static_cast<iconv_t>(cd));
+}
+
+}  // namespace
+
+// Opened at the first use: most records are UTF-8, and opening a converter costs more than
+// reading a short record.
+Cp932Decoder::Cp932Decoder() : cd(nullptr) {}
+
+Cp932Decoder::~Cp932Decoder() { Close(cd); }
+
+// A byte becomes at most three: a half-width katakana is one byte in code page 932.
+bool Cp932Decoder::Decode(std::string_view in, std::string* out, std::size_t* badOffset,
+                          bool cutOk) {
+  return ConvertPiece(&cd, "UTF-8", "CP932", 3, in, out, badOffset, cutOk);
+}
+
+Cp932Encoder::Cp932Encoder() : cd(nullptr) {}
+
+Cp932Encoder::~Cp932Encoder() { Close(cd); }
+
+// No character grows: two or three bytes of UTF-8 become one or two.
+bool Cp932Encoder::Encode(std::string_view in, std::string* out, std::size_t* badOffset) {
+  return ConvertPiece(&cd, "CP932", "UTF-8", 1, in, out, badOffset, false);
 }

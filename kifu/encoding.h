@@ -33,3 +33,18 @@ class Cp932Decoder {
  private:
   void* cd;
 };
+
+// The other way, UTF-8 to code page 932, a piece at a time, for text written in pieces.
+class Cp932Encoder {
+ public:
+  Cp932Encoder();
+  ~Cp932Encoder();
+  Cp932Encoder(const Cp932Encoder&) = delete;
+  Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+  // Replaces `out` with `in` converted; false at a character with no code page 932 form (or a
+  // byte that is not UTF-8), with `*badOffset` where conversion stopped.
+  bool Encode(std::string_view in, std::string* out, std::size_t* badOffset);
+
+ private:
+  void* cd;
+};

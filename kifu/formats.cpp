@@ -9,6 +9,7 @@
 #include "kifu/kqv.h"
 #include "kifu/lines.h"
 #include "kifu/stream_lines.h"
+#include "kifu/text_out.h"
 #include "record/teai.h"
 
 namespace {
@@ -97,22 +98,9 @@ KifuLoss MovesOnlyLoss(const Kifu& kifu) {
 
 bool ReadKifu(Format format, const std::string& bytes, Kifu* kifu, KifuError* error) {
   *kifu = Kifu();
-  switch (format) {
-    case Format::Kif:
-    case Format::Kifu:
-    case Format::Ki2:
-    case Format::Ki2u: {
-      TextBuf in(bytes);
-      return ReadKifu(format, &in, kifu, error);
-    }
-    case Format::Csa:
-      return ReadCsa(bytes, kifu, error);
-    case Format::Usi:
-      return ReadUsi(bytes, kifu, error);
-    case Format::Sfen:
-      return ReadSfen(bytes, kifu, error);
-  }
-  return false;
+  if (format == Format::Sfen) return ReadSfen(bytes, kifu, error);
+  TextBuf in(bytes);
+  return ReadKifu(format, &in, kifu, error);
 }
 
 namespace {
@@ -134,10 +122,22 @@ bool ReadText(std::streambuf* in, std::size_t chunk, std::string* text, KifuErro
 
 bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error, std::size_t chunk) {
   *kifu = Kifu();
-  if (format == Format::Kif || format == Format::Kifu) return ReadKif(in, chunk, kifu, error);
-  if (format == Format::Ki2 || format == Format::Ki2u) return ReadKi2(in, chunk, kifu, error);
+  switch (format) {
+    case Format::Kif:
+    case Format::Kifu:
+      return ReadKif(in, chunk, kifu, error);
+    case Format::Ki2:
+    case Format::Ki2u:
+      return ReadKi2(in, chunk, kifu, error);
+    case Format::Csa:
+      return ReadCsa(in, chunk, kifu, error);
+    case Format::Usi:
+      return ReadUsi(in, chunk, kifu, error);
+    case Format::Sfen:
+      break;
+  }
   std::string text;
-  return ReadText(in, chunk, &text, error) && ReadKifu(format, text, kifu, error);
+  return ReadText(in, chunk, &text, error) && ReadSfen(text, kifu, error);
 }
 
 bool ReadKifuFile(Format format, const std::string& path, Kifu* kifu, KifuError* error,
@@ -152,42 +152,95 @@ bool ReadKifuFile(Format format, const std::string& path, Kifu* kifu, KifuError*
   return false;
 }
 
-bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* error,
-               KifuLoss* loss) {
+namespace {
+
+bool IsShiftJis(Format format) { return format == Format::Kif || format == Format::Ki2; }
+
+// The record through `out`, handed on to its end.
+bool WriteThrough(Format format, const Kifu& kifu, TextOut* out, KifuError* error, KifuLoss* loss) {
   KifuLoss unused;
   if (loss == nullptr) loss = &unused;
+  bool written = false;
   switch (format) {
     case Format::Kif:
     case Format::Kifu:
-      return WriteKif(kifu, format == Format::Kif, out, error, loss);
+      written = WriteKif(kifu, out, error, loss);
+      break;
     case Format::Ki2:
     case Format::Ki2u:
-      return WriteKi2(kifu, format == Format::Ki2, out, error, loss);
+      written = WriteKi2(kifu, out, error, loss);
+      break;
     case Format::Csa:
-      return WriteCsa(kifu, out, error, loss);
+      written = WriteCsa(kifu, out, error, loss);
+      break;
     case Format::Usi:
-      return WriteUsi(kifu, out, error, loss);
-    case Format::Sfen:
-      return WriteSfen(kifu, out, error, loss);
+      written = WriteUsi(kifu, out, error, loss);
+      break;
+    case Format::Sfen: {
+      std::string sfen;
+      written = WriteSfen(kifu, &sfen, error, loss);
+      *out->Text() += sfen;
+      break;
+    }
   }
-  return false;
+  return written && out->Flush(error);
 }
 
-bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
-            KifuError* error) {
+// The plies as Export writes them, through `out`.
+bool ExportThrough(Format format, const std::vector<Sashite>& plies, const SgBan& ban, TextOut* out,
+                   KifuError* error) {
+  bool written = false;
   if (format == Format::Sfen) {
     int lastKingCapture = 0;
     for (std::size_t i = 0; i < plies.size(); ++i) {
       if (plies[i].capturesKing) lastKingCapture = static_cast<int>(i) + 1;
     }
-    return WriteEndSfen(ban.Position(), lastKingCapture, out, error);
+    std::string sfen;
+    written = WriteEndSfen(ban.Position(), lastKingCapture, &sfen, error);
+    *out->Text() += sfen;
+  } else if (format == Format::Csa) {
+    written = WriteCsaPlies(plies, out, error);
+  } else if (format == Format::Usi) {
+    written = WriteUsiPlies(plies, out, error);
+  } else {
+    Kifu kifu;
+    kifu.main.moves.reserve(plies.size());
+    for (const Sashite& te : plies) kifu.main.moves.push_back({te, -1});
+    return WriteThrough(format, kifu, out, error, nullptr);
   }
-  if (format == Format::Csa) return WriteCsaPlies(plies, out, error);
-  if (format == Format::Usi) return WriteUsiPlies(plies, out, error);
-  Kifu kifu;
-  kifu.main.moves.reserve(plies.size());
-  for (const Sashite& te : plies) kifu.main.moves.push_back({te, -1});
-  return WriteKifu(format, kifu, out, error, nullptr);
+  return written && out->Flush(error);
+}
+
+}  // namespace
+
+bool RefusesPartway(Format format) { return IsShiftJis(format) || format == Format::Ki2u; }
+
+bool WriteKifu(Format format, const Kifu& kifu, std::string* out, KifuError* error,
+               KifuLoss* loss) {
+  TextOut text(nullptr, IsShiftJis(format));
+  if (!WriteThrough(format, kifu, &text, error, loss)) return false;
+  *out = text.Take();
+  return true;
+}
+
+bool WriteKifu(Format format, const Kifu& kifu, std::streambuf* out, KifuError* error,
+               KifuLoss* loss) {
+  TextOut text(out, IsShiftJis(format));
+  return WriteThrough(format, kifu, &text, error, loss);
+}
+
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::string* out,
+            KifuError* error) {
+  TextOut text(nullptr, IsShiftJis(format));
+  if (!ExportThrough(format, plies, ban, &text, error)) return false;
+  *out = text.Take();
+  return true;
+}
+
+bool Export(Format format, const std::vector<Sashite>& plies, const SgBan& ban, std::streambuf* out,
+            KifuError* error) {
+  TextOut text(out, IsShiftJis(format));
+  return ExportThrough(format, plies, ban, &text, error);
 }
 
 bool Import(Format format, const std::string& bytes, SgBan* ban, KifuError* error) {

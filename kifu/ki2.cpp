@@ -15,6 +15,7 @@
 #include "kifu/kif_header.h"
 #include "kifu/lines.h"
 #include "kifu/notation.h"
+#include "kifu/text_out.h"
 
 namespace {
 
@@ -144,15 +145,15 @@ constexpr int kPliesPerLine = 6;
 // Writes the lines of a record, replaying each on a board of its own for the relative words.
 class Ki2Writer {
  public:
-  Ki2Writer(const Kifu& kifu, std::string* out, KifuError* error)
-      : out(out), error(error), handicap(KifHandicapNames(kifu)) {
+  Ki2Writer(const Kifu& kifu, TextOut* sink, KifuError* error)
+      : sink(sink), out(sink->Text()), error(error), handicap(KifHandicapNames(kifu)) {
     ban.SetUp(kifu.start.position);
   }
 
   // Writes a line whose first move is move `first` + 1 of its path, the board standing before
   // it; the board is left somewhere along the line's tree (each variation takes the board back
   // to its own start, and the end of the record needs none). False when no words name a move's
-  // piece.
+  // piece, or when the text cannot be handed on.
   bool Write(const KifuLine& line, std::size_t first) {
     const int before = ban.MoveCount();
     if (!WriteMoves(line, first)) return false;
@@ -192,6 +193,7 @@ class Ki2Writer {
       if (++onLine == kPliesPerLine) {
         *out += "\r\n";
         onLine = 0;
+        if (!sink->Spill(error)) return false;
       }
       comments(i + 1);
     }
@@ -200,6 +202,7 @@ class Ki2Writer {
   }
 
   SgBan ban;
+  TextOut* sink;
   std::string* out;
   KifuError* error;
   bool handicap;
@@ -207,12 +210,10 @@ class Ki2Writer {
 
 }  // namespace
 
-bool WriteKi2(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss) {
-  std::string text;
-  text.reserve(256 + kifu.main.moves.size() * 20);
-  AppendKifHeader(kifu, &text);
-  if (!Ki2Writer(kifu, &text, error).Write(kifu.main, 0)) return false;
-  if (!EncodeKifText(std::move(text), shiftJis, out, error)) return false;
+bool WriteKi2(const Kifu& kifu, TextOut* out, KifuError* error, KifuLoss* loss) {
+  out->Expect(256 + kifu.main.moves.size() * 20);
+  AppendKifHeader(kifu, out->Text());
+  if (!Ki2Writer(kifu, out, error).Write(kifu.main, 0)) return false;
   *loss = KifuLoss();
   loss->times = KifTimeCount(kifu.main);
   return true;

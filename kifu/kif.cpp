@@ -18,6 +18,7 @@
 #include "kifu/kif_header.h"
 #include "kifu/lines.h"
 #include "kifu/notation.h"
+#include "kifu/text_out.h"
 
 namespace {
 
@@ -78,15 +79,18 @@ void AppendTime(std::size_t from, std::int64_t ms, std::int64_t totalMs, std::st
 
 class KifWriter {
  public:
-  KifWriter(const Kifu& kifu, std::string* out)
-      : out(out),
+  KifWriter(const Kifu& kifu, TextOut* sink, KifuError* error)
+      : sink(sink),
+        out(sink->Text()),
+        error(error),
         times(KifHasTimes(kifu.main)),
         handicap(KifHandicapNames(kifu)),
         firstSide(kifu.start.position.turn) {}
 
   // Writes a line whose first move is move `first` + 1 of its path, with the sides' times used
-  // before it; `more` marks its first move as one that has other choices after it.
-  void Write(const KifuLine& line, std::size_t first, KifClock clock, bool more) {
+  // before it; `more` marks its first move as one that has other choices after it. False when
+  // the text cannot be handed on.
+  bool Write(const KifuLine& line, std::size_t first, KifClock clock, bool more) {
     std::map<std::size_t, KifClock> forks;
     if (auto c = line.comments.find(0); c != line.comments.end()) AppendKifComments(c->second, out);
     for (std::size_t i = 0; i < line.moves.size(); ++i) {
@@ -104,6 +108,7 @@ class KifWriter {
       *out += "\r\n";
       if (auto c = line.comments.find(i + 1); c != line.comments.end())
         AppendKifComments(c->second, out);
+      if (!sink->Spill(error)) return false;
     }
     const std::size_t last = first + line.moves.size();
     const Side toMove = (last % 2 == 0) ? firstSide : OtherSide(firstSide);
@@ -123,13 +128,16 @@ class KifWriter {
         *out += "\r\n変化：";
         *out += std::to_string(first + at + 1);
         *out += "手\r\n";
-        Write(choices[j], first + at, before, j + 1 < choices.size());
+        if (!Write(choices[j], first + at, before, j + 1 < choices.size())) return false;
       }
     }
+    return true;
   }
 
  private:
+  TextOut* sink;
   std::string* out;
+  KifuError* error;
   bool times;
   bool handicap;
   Side firstSide;
@@ -137,17 +145,11 @@ class KifWriter {
 
 }  // namespace
 
-bool WriteKif(const Kifu& kifu, bool shiftJis, std::string* out, KifuError* error, KifuLoss* loss) {
-  // UTF-8 is written in place, into memory the caller may have from an earlier record;
-  // Shift_JIS is converted from a text of its own, so that a failure leaves `out` as it was.
-  std::string sjisSource;
-  std::string& text = shiftJis ? sjisSource : *out;
-  text.clear();
-  text.reserve(256 + kifu.main.moves.size() * (KifHasTimes(kifu.main) ? 48 : 24));
-  AppendKifHeader(kifu, &text);
-  text += kColumns;
-  KifWriter(kifu, &text).Write(kifu.main, 0, KifClock(), false);
-  if (shiftJis && !EncodeKifText(std::move(text), true, out, error)) return false;
+bool WriteKif(const Kifu& kifu, TextOut* out, KifuError* error, KifuLoss* loss) {
+  out->Expect(256 + kifu.main.moves.size() * (KifHasTimes(kifu.main) ? 48 : 24));
+  AppendKifHeader(kifu, out->Text());
+  *out->Text() += kColumns;
+  if (!KifWriter(kifu, out, error).Write(kifu.main, 0, KifClock(), false)) return false;
   *loss = KifuLoss();
   return true;
 }

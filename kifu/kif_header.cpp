@@ -4,52 +4,6 @@
 
 #include "kifu/encoding.h"
 
-// When the text is neither encoding, the stray byte is where the encoding the file mostly
-// holds stops, which is the farther of the two.
-bool DecodeKifText(const std::string& bytes, std::string* decoded, std::string_view* text,
-                   KifuError* error) {
-  const bool bom = StartsWith(bytes, kBom);
-  *text = std::string_view(bytes).substr(bom ? kBom.size() : 0);
-  const std::size_t utf8Bad = Utf8ErrorOffset(*text);
-  if (utf8Bad == std::string::npos) return true;
-  std::size_t at = utf8Bad + (bom ? kBom.size() : 0);
-  std::size_t sjisBad = 0;
-  if (!bom) {
-    if (Cp932ToUtf8(bytes, decoded, &sjisBad)) {
-      *text = *decoded;
-      return true;
-    }
-    at = std::max(at, sjisBad);
-  }
-  error->line = LineAt(bytes, at);
-  error->reason = "neither UTF-8 nor Shift_JIS (code page 932) text";
-  return false;
-}
-
-bool DecodeKifText(const std::string& bytes, std::string* text, KifuError* error) {
-  std::string decoded;
-  std::string_view view;
-  if (!DecodeKifText(bytes, &decoded, &view, error)) return false;
-  *text = decoded.empty() ? std::string(view) : std::move(decoded);
-  return true;
-}
-
-bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError* error) {
-  if (!shiftJis) {
-    *out = std::move(text);
-    return true;
-  }
-  std::string sjis;
-  std::size_t bad = 0;
-  if (!Utf8ToCp932(text, &sjis, &bad)) {
-    error->line = LineAt(text, bad);
-    error->reason = "a character with no Shift_JIS form";
-    return false;
-  }
-  *out = std::move(sjis);  // only now, so that a failure leaves out as it was
-  return true;
-}
-
 namespace {
 
 struct KeyName {

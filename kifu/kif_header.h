@@ -9,20 +9,8 @@
 #include "record/kifu.h"
 #include "record/teai.h"
 
-// What KIF and KI2 share besides the moves: the text's encoding, the header lines ("key：value"),
+// What KIF and KI2 share besides the moves: the header lines ("key：value"),
 // the comments and the start (手合割 or a board diagram) before the moves.
-
-// The record as UTF-8: a byte-order mark or valid UTF-8 says UTF-8, else it is Shift_JIS.
-// False with the error at the line of the stray byte when it is neither.
-bool DecodeKifText(const std::string& bytes, std::string* text, KifuError* error);
-// The same without a copy of UTF-8 text: `text` views `bytes` (after a byte-order mark), or
-// `decoded`, which holds the text converted from Shift_JIS.
-bool DecodeKifText(const std::string& bytes, std::string* decoded, std::string_view* text,
-                   KifuError* error);
-
-// The written record in Shift_JIS (code page 932) or as it is; false, with `out` as it was,
-// for a character with no Shift_JIS form.
-bool EncodeKifText(std::string text, bool shiftJis, std::string* out, KifuError* error);
 
 // The shared key a KIF header name stands for; Other for any other name.
 KifuKey KifKeyOf(std::string_view name);

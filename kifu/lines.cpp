@@ -77,15 +77,6 @@ bool Refuse(const Line& line, std::string reason, KifuError* error) {
   return false;
 }
 
-bool RefuseUnreadPlies(std::string_view text, bool (*looksLikePly)(std::string_view),
-                       KifuError* error) {
-  LineReader lines(text);
-  for (Line line; lines.Next(&line);) {
-    if (looksLikePly(line.text)) return Refuse(line, "moves found but none read", error);
-  }
-  return true;
-}
-
 bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
               SquareIndex* lastTo, const Line& line, KifuError* error,
               std::vector<KifuMove>* moves) {

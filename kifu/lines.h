@@ -98,12 +98,6 @@ std::string_view Trim(std::string_view text);
 // Sets the error for a line.
 bool Refuse(const Line& line, std::string reason, KifuError* error);
 
-// For a read that made no ply and saw no ending: true when no line of the text looks like a
-// ply, else false with the error at the first that does ("moves found but none read"), for a
-// game of no plies from a file that holds some is a fault of reading, never a record to write.
-bool RefuseUnreadPlies(std::string_view text, bool (*looksLikePly)(std::string_view),
-                       KifuError* error);
-
 // Makes a reader's ply (a drop when `from` is kInHand); false with the reason when the board
 // refuses it. `lastTo` is updated, and the move is appended to `moves` when that is not null.
 bool PlayRead(SgBan* ban, SquareIndex from, SquareIndex to, bool promote, KomaKind kind,
