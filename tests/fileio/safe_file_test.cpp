@@ -333,6 +333,58 @@ TEST_F(SafeFile, AnInterruptedWriteLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"game.kqv"});
 }
 
+// Data made as it is written, in pieces: the file is replaced only when the maker goes through
+// and every piece is written. A maker that gives up, throws, or meets a full disk (here the file
+// size limit, whose signal is ignored) leaves the old file whole and no temporary file.
+TEST_F(SafeFile, DataMadeAsItIsWrittenReplacesTheFileOnlyWhenMadeWhole) {
+  const std::string path = Write("game.kif", "old");
+  const std::string piece(100000, 'x');
+  const auto pieces = [&piece](int count, bool through) {
+    return [&piece, count, through](std::streambuf* out) {
+      for (int i = 0; i < count; ++i) {
+        if (out->sputn(piece.data(), static_cast<std::streamsize>(piece.size())) !=
+            static_cast<std::streamsize>(piece.size()))
+          return false;
+      }
+      return through;
+    };
+  };
+  std::string why = "unset";
+  EXPECT_FALSE(WriteFileSafely(path, pieces(3, false), &why));
+  EXPECT_EQ(why, "");
+  EXPECT_THROW(WriteFileSafely(path,
+                               [&](std::streambuf* out) -> bool {
+                                 pieces(2, true)(out);
+                                 throw std::bad_alloc();
+                               }),
+               std::bad_alloc);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit limit = {1 << 16, 1 << 16};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string full;
+    const bool written = WriteFileSafely(path, pieces(3, true), &full);
+    ::_exit(!written && full == std::strerror(EFBIG) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a full disk not told";
+  EXPECT_EQ(Read(path), "old");
+  EXPECT_EQ(Names(dir), std::vector<std::string>{"game.kif"});
+  ASSERT_TRUE(WriteFileSafely(path, pieces(3, true), &why)) << why;
+  EXPECT_EQ(Read(path), piece + piece + piece);
+  SafeBatch batch;
+  EXPECT_FALSE(batch.Add(path, pieces(1, false), &why));
+  EXPECT_EQ(why, "");
+  ASSERT_TRUE(batch.Add(Path("b.kif"), pieces(2, true), &why)) << why;
+  EXPECT_TRUE(batch.Commit().empty());
+  EXPECT_EQ(Read(path), piece + piece + piece);
+  EXPECT_EQ(Read(Path("b.kif")), piece + piece);
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"b.kif", "game.kif"}));
+}
+
 // Batches: every file written first, made durable by one sync, then put in place.
 int syncs = 0;
 int CountedSync(int fd) {

@@ -321,6 +321,36 @@ TEST_F(Cli, AFailingStandardOutputIsAnError) {
   }
 }
 
+// A long record whose comment far into it has no Shift_JIS form: convert has written much of
+// the KIF by then, and still nothing reaches standard output or the target, which keeps its old
+// bytes; the UTF-8 KIFU of it is written whole.
+TEST_F(Cli, ARecordRefusedPartwayWritesNothing) {
+  std::string kifu = "手合割：平手\r\n";
+  const char* const steps[] = {"３八飛(28)", "７二飛(82)", "２八飛(38)", "８二飛(72)"};
+  for (int n = 1; n <= 8000; ++n) {
+    kifu += std::to_string(n) + " " + steps[(n - 1) % 4] + "\r\n";
+    if (n == 7000) kifu += "*絵文字😀\r\n";
+  }
+  const std::string in = Write("g.kifu", kifu);
+  const std::string target = Write("g.kif", "old");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"convert", "--to", "kif", in},
+        std::vector<std::string>{"convert", "-o", target, in},
+        std::vector<std::string>{"convert", "--to", "ki2", in},
+        std::vector<std::string>{"convert", "--to", "kif", "-d", dir, in}}) {
+    const Outcome r = Kifu(args);
+    EXPECT_EQ(r.status, 1) << args[2];
+    EXPECT_EQ(r.out, "") << args[2];
+    EXPECT_EQ(r.err,
+              "rezo-kifu: " + in + ": a character with no Shift_JIS form; nothing written\n");
+    EXPECT_EQ(Read(target), "old") << args[2];
+    EXPECT_EQ(Files(), (std::vector<std::string>{"g.kif", "g.kifu"}));  // no temporary file
+  }
+  const Outcome utf8 = Kifu({"convert", "--to", "kifu", in});
+  EXPECT_EQ(utf8.status, 0) << utf8.err;
+  EXPECT_NE(utf8.out.find("*絵文字😀\r\n7001 "), std::string::npos);
+}
+
 TEST_F(Cli, StandardInputFormatNamesInAnyCaseAndSingularCounts) {
   const Outcome csa = Kifu({"export", "--to", "CSA", "-"}, kWorkedRecord);
   EXPECT_EQ(csa.status, 0) << csa.err;
