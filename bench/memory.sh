@@ -4,10 +4,12 @@
 # 100 by default) it writes a KIF of that size in Shift_JIS, both rooks stepping aside and back
 # as the program's own writer writes it (no times: the most moves a byte can hold), and takes
 # the peak resident set (/usr/bin/time's maximum) of the board opening it offscreen, and of
-# `rezo-kifu import`, `check` and `convert --to csa`. The files go to a folder of their own under
-# /tmp and are removed at the end; one measure runs at a time.
+# `rezo-kifu import`, `check`, `convert --to csa` and `convert --to kif`; then the same game as
+# CSA and as USI (each against its own size), read by `check` and `import` and converted to KIF.
+# The files go to a folder of their own under /tmp and are removed at the end; one measure runs
+# at a time.
 # Usage: bench/memory.sh BUILD_DIR [SIZE_MB...]
-# REZO_KIFU_BEFORE=path/to/rezo-kifu measures an older build's import beside this one's.
+# REZO_KIFU_BEFORE=path/to/rezo-kifu measures an older build's rezo-kifu beside this one's.
 set -euo pipefail
 build=$1
 shift
@@ -36,6 +38,22 @@ write_kif() {  # mb file
   cat "$work/plies"
 }
 
+# The same game of `plies` plies as CSA or USI.
+write_moves() {  # csa|usi plies file
+  awk -v format="$1" -v plies="$2" 'BEGIN {
+    split("+2838HI -8272HI +3828HI -7282HI", csa, " ")
+    split("2h3h 8b7b 3h2h 7b8b", usi, " ")
+    if (format == "csa") {
+      printf "V2.2\nPI\n+\n"
+      for (n = 0; n < plies; n++) print csa[n % 4 + 1]
+    } else {
+      printf "position startpos moves"
+      for (n = 0; n < plies; n++) printf " %s", usi[n % 4 + 1]
+      printf "\n"
+    }
+  }' >"$3"
+}
+
 # Peak resident set of a command in MiB; its output goes to $work/out.
 peak() {
   /usr/bin/time -f %M -o "$work/time" "$@" >"$work/out" 2>"$work/err" || {
@@ -53,6 +71,17 @@ report() {  # what peak_mib bytes
   }'
 }
 
+# A rezo-kifu command's peak, and an older build's beside it when REZO_KIFU_BEFORE names one.
+tool() {  # bytes what args...
+  local bytes=$1 what=$2
+  shift 2
+  report "rezo-kifu $what" "$(peak "$build/kifu/rezo-kifu" "$@")" "$bytes"
+  if [[ -n ${REZO_KIFU_BEFORE:-} ]]; then
+    report "  the same, before" "$(peak "$REZO_KIFU_BEFORE" "$@")" "$bytes"
+  fi
+  rm -f "$work/out.kif"
+}
+
 for mb in "${sizes[@]}"; do
   kif=$work/long.kif
   plies=$(write_kif "$mb" "$kif")
@@ -62,11 +91,19 @@ for mb in "${sizes[@]}"; do
   opened=$(head -n1 "$work/out")
   [[ $opened == "$plies moves"* ]] || { echo "memory: the board opened: $opened" >&2; exit 1; }
   report "board: open" "$board" "$bytes"
-  report "rezo-kifu import" "$(peak "$build/kifu/rezo-kifu" import "$kif")" "$bytes"
-  if [[ -n ${REZO_KIFU_BEFORE:-} ]]; then
-    report "rezo-kifu import (before)" "$(peak "$REZO_KIFU_BEFORE" import "$kif")" "$bytes"
-  fi
-  report "rezo-kifu check" "$(peak "$build/kifu/rezo-kifu" check "$kif")" "$bytes"
-  report "rezo-kifu convert --to csa" "$(peak "$build/kifu/rezo-kifu" convert --to csa "$kif")" "$bytes"
+  tool "$bytes" import import "$kif"
+  tool "$bytes" check check "$kif"
+  tool "$bytes" "convert --to csa" convert --to csa "$kif"
+  tool "$bytes" "convert --to kif" convert --to kif -o "$work/out.kif" "$kif"
   rm -f "$kif"
+  for format in csa usi; do
+    file=$work/long.$format
+    write_moves "$format" "$plies" "$file"
+    bytes=$(stat -c %s "$file")
+    echo "== the same game as ${format^^}: $bytes bytes"
+    tool "$bytes" check check "$file"
+    tool "$bytes" import import "$file"
+    tool "$bytes" "convert --to kif" convert --to kif -o "$work/out.kif" "$file"
+    rm -f "$file"
+  done
 done
