@@ -1,28 +1,29 @@
 #pragma once
 
 // Controls for long texts beside the board: a list whose rows are asked for only when they are
-// shown, so a list of a million rows costs nothing until it is scrolled, and a box of editable
-// lines.
+// drawn, so a list of a million rows costs what a short one does, and a box of editable lines.
 
 #include <functional>
 #include <string>
 
 #include "controls.h"
 
-class QListView;
+class RowList;
 class QPlainTextEdit;
 
-// A list of rows of one line each, all of one height. RowText gives a row's text when the row
-// is drawn. A click, or the keys that move through a list (arrows, Page Up and Down, Home,
-// End), makes a row current and reports it through OnRowChosen; SetCurrentRow does not.
+// A list of rows of one line each, all of one height, drawn as the style draws a list view's
+// items. RowText gives a row's text when the row is drawn. A click, or the keys that move through
+// a list (arrows, Page Up and Down, Home, End), makes a row current and reports it through
+// OnRowChosen; SetCurrentRow does not. A change repaints only the rows it changed.
 class TListView : public TControl {
  public:
   explicit TListView(TWinParent* parent);
   ~TListView() override;
 
-  // The number of rows; every row is asked for again.
+  // The number of rows, none of them current; every row is asked for again.
   void SetRowCount(int count);
-  // Adds rows at the end or removes them from it; the rows kept keep their texts.
+  // Adds rows at the end or removes them from it; the rows kept keep their texts, and a current
+  // row removed gives way to the last.
   void ResizeRows(int count);
   int RowCount() const;
   // Rows first..last have new texts.
@@ -37,11 +38,8 @@ class TListView : public TControl {
   std::function<void(int row)> OnRowChosen;
 
  private:
-  class Model;
-  QListView* view;
-  Model* model;
+  RowList* list;
   TPopupMenu* popupMenu = nullptr;
-  bool choosing = true;  // false while the program itself moves the current row
 };
 
 // A box of plain text lines that the user may edit; OnChange reports the user's edits, not the
