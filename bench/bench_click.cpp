@@ -5,7 +5,8 @@
 // and status texts, and is timed the same way: BM_FrameBare/0 keeps the texts, as selecting a
 // piece does, BM_FrameBare/1 changes them, as a move does. Run under QT_SCALE_FACTOR=2 for ratio 2,
 // as scripts/bench.sh does; the ratio is the label. BM_FrameSelectZoomed selects at 200 %, the
-// board drawn at twice the screen's ratio.
+// board drawn at twice the screen's ratio. The board's window shows its move list, as it opens
+// by default; BM_FrameMoveListHidden moves in the designed window without it.
 
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,7 @@ TSgMainForm* Form() {
     static char* argv[] = {name, nullptr};
     Application->Initialize(argc, argv);
     form = std::make_unique<TSgMainForm>();
+    form->ShowKifuPane(true);  // the move list is shown unless the user hid it
     form->Show();
     if (!Shown(form->Window())) std::abort();
     formWatch = std::make_unique<FrameWatch>(form->Window());
@@ -146,7 +148,7 @@ void BM_FrameSelectZoomed(benchmark::State& state) {
 BENCHMARK(BM_FrameSelectZoomed)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Making a move: the second click; the move is taken back outside the timing.
-void BM_FrameMove(benchmark::State& state) {
+void Move(benchmark::State& state) {
   TSgMainForm* f = Form();
   Label(state, f->Ban->Widget());
   for (auto _ : state) {
@@ -156,7 +158,20 @@ void BM_FrameMove(benchmark::State& state) {
     WaitForFrame(formWatch.get());
   }
 }
+
+// With the move list shown beside the board.
+void BM_FrameMove(benchmark::State& state) { Move(state); }
 BENCHMARK(BM_FrameMove)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same in the designed window, the move list hidden.
+void BM_FrameMoveListHidden(benchmark::State& state) {
+  Form()->ShowKifuPane(false);
+  WaitForFrame(formWatch.get());
+  Move(state);
+  form->ShowKifuPane(true);
+  WaitForFrame(formWatch.get());
+}
+BENCHMARK(BM_FrameMoveListHidden)->Apply(WithRange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // ---- The bare window
 

@@ -74,6 +74,8 @@ awk '
         printf "Click select ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameSelect@" r] / t["BM_FrameBare/0@" r]
       if (("BM_FrameMove@" r) in t && ("BM_FrameBare/1@" r) in t)
         printf "Click move ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameMove@" r] / t["BM_FrameBare/1@" r]
+      if (("BM_FrameMoveListHidden@" r) in t && ("BM_FrameBare/1@" r) in t)
+        printf "Click move, move list hidden ÷ bare, ratio %d: %.2f\n", r, t["BM_FrameMoveListHidden@" r] / t["BM_FrameBare/1@" r]
     }
     c = "BM_ClockCpu/%d/iterations:1"
     if (sprintf(c, 1) in t && sprintf(c, 2) in t && sprintf(c, 0) in t) {

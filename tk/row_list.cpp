@@ -168,24 +168,72 @@ void RowList::TellCurrent() const { RowListCurrentChanged(this); }
 void RowList::paintEvent(QPaintEvent* event) {
   if (count == 0) return;
   QPainter painter(viewport());
-  const QStyleOptionViewItem base = ViewOption();
+  QStyleOptionViewItem option = ViewOption();
+  const QStyle::State state = option.state;
   const bool focus = hasFocus() || viewport()->hasFocus();
   const int height = RowHeight();
   const int top = TopRow();
   const int first = top + std::max(0, event->rect().top()) / height;
   const int last = std::min(count - 1, top + event->rect().bottom() / height);
+  if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  // Where the style puts a row's text, the same in every row but for its top.
+  option.rect = RowRect(first);
+  const QRect firstText = style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
   for (int row = first; row <= last; ++row) {
-    QStyleOptionViewItem option = base;
     option.rect = RowRect(row);
-    if (option.state & QStyle::State_Enabled) option.palette.setCurrentColorGroup(QPalette::Normal);
+    option.state = state;
     if (row == current) {
       option.state |= QStyle::State_Selected;
       if (focus) option.state |= QStyle::State_HasFocus;
     }
     option.text = Text(row);
-    option.features |= QStyleOptionViewItem::HasDisplay;
-    style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, this);
+    DrawRow(&painter, option, firstText.translated(0, option.rect.top() - RowRect(first).top()));
   }
+}
+
+// Draws a row as the style draws a list view's item, from a laid-out copy of its text: a move
+// draws the row it adds and draws again the row it leaves, whose text was laid out when it
+// came. The style itself draws a row too long for the list, which it cuts short with an
+// ellipsis, and the focused row, around which it draws its focus frame.
+void RowList::DrawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                      const QRect& textArea) const {
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  const QRect area = textArea.adjusted(margin, 0, -margin, 0);
+  const QStaticText& laid = Laid(option.text, option.font);
+  if ((option.state & QStyle::State_HasFocus) || laid.size().width() > area.width()) {
+    style()->drawControl(QStyle::CE_ItemViewItem, &option, painter, this);
+    return;
+  }
+  painter->save();
+  painter->setClipRect(option.rect);
+  style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, this);
+  QPalette::ColorGroup group =
+      option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+    group = QPalette::Inactive;
+  painter->setPen(option.palette.color(
+      group, option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(option.font);
+  const int textHeight = static_cast<int>(laid.size().height());
+  painter->drawStaticText(area.left(), area.top() + (area.height() - textHeight) / 2, laid);
+  painter->restore();
+}
+
+// A row's text laid out in the list's font; the copies are few (a screenful and the rows just
+// left), and made again when the font changes.
+const QStaticText& RowList::Laid(const QString& text, const QFont& font) const {
+  if (font != laidFont || laid.size() > 256) {
+    laid.clear();
+    laidFont = font;
+  }
+  auto it = laid.find(text);
+  if (it == laid.end()) {
+    it = laid.insert(text, QStaticText(text));
+    it->setTextFormat(Qt::PlainText);
+    it->prepare(QTransform(), font);
+  }
+  return *it;
 }
 
 void RowList::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,9 @@
 // changed, and the list scrolls only when the current row would leave it.
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <QStyleOptionViewItem>
 #include <functional>
@@ -55,6 +58,8 @@ class RowList : public QAbstractScrollArea {
  private:
   QStyleOptionViewItem ViewOption() const;
   QString Text(int row) const;
+  void DrawRow(QPainter* painter, const QStyleOptionViewItem& option, const QRect& textArea) const;
+  const QStaticText& Laid(const QString& text, const QFont& font) const;
   int FullRows() const;
   bool Remeasure();  // true when the rows' height changed
   void UpdateScrollBar();
@@ -66,4 +71,6 @@ class RowList : public QAbstractScrollArea {
   int count = 0;
   int current = -1;
   mutable int rowHeight = 0;  // 0 until measured
+  mutable QHash<QString, QStaticText> laid;
+  mutable QFont laidFont;
 };
