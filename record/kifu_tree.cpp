@@ -1,5 +1,6 @@
 #include "record/kifu_tree.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -87,11 +88,116 @@ bool SameKifu(const Kifu& a, const Kifu& b) {
          a.start.position.ply == b.start.position.ply && SameLine(a.main, b.main);
 }
 
+namespace {
+
+// Folds words into 64 bits through a mixing bijection, so that records differing in one word
+// always differ, and in more, by chance alone.
+class Hash {
+ public:
+  std::uint64_t Value() const { return h; }
+  void Add(std::uint64_t w) {
+    std::uint64_t x = h ^ w;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    h = x ^ (x >> 31);
+  }
+  void Add(const std::string& s) {
+    Add(s.size());
+    std::uint64_t w = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      w = w << 8 | static_cast<unsigned char>(s[i]);
+      if (i % 8 == 7) Add(std::exchange(w, 0));
+    }
+    if (s.size() % 8 != 0) Add(w);
+  }
+  void Add(const std::vector<std::string>& lines) {
+    Add(lines.size());
+    for (const std::string& s : lines) Add(s);
+  }
+
+ private:
+  std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+};
+
+// A move as SameMove and SameLine see it: squares, what a drop drops or whether a move
+// promotes, and its time.
+std::uint64_t MoveWord(const KifuMove& move) {
+  const Sashite& te = move.te;
+  const unsigned what = te.IsDrop() ? 0x100u | te.kind : te.promote ? 1u : 0u;
+  return static_cast<std::uint64_t>(te.from.Code()) |
+         static_cast<std::uint64_t>(te.to.Code()) << 8 | static_cast<std::uint64_t>(what) << 16 |
+         static_cast<std::uint64_t>(static_cast<std::uint32_t>(move.elapsedMs)) << 32;
+}
+
+void AddMoves(const std::vector<KifuMove>& moves, Hash* hash) {
+  hash->Add(moves.size());
+  for (const KifuMove& move : moves) hash->Add(MoveWord(move));
+}
+
+// All of a line but its moves; `variations` hashes a variation whole.
+void AddNotes(const KifuLine& line, Hash* hash) {
+  hash->Add(static_cast<std::uint64_t>(line.end));
+  hash->Add(line.endWord);
+  hash->Add(line.comments.size());
+  for (const auto& [at, lines] : line.comments) {
+    hash->Add(at);
+    hash->Add(lines);
+  }
+  hash->Add(line.variations.size());
+  for (const auto& [at, lines] : line.variations) {
+    hash->Add(at);
+    hash->Add(lines.size());
+    for (const KifuLine& variation : lines) {
+      AddMoves(variation.moves, hash);
+      AddNotes(variation, hash);
+    }
+  }
+}
+
+std::uint64_t RestOf(const Kifu& kifu) {
+  Hash hash;
+  hash.Add(kifu.header.size());
+  for (const KifuHeaderLine& line : kifu.header) {
+    hash.Add(static_cast<std::uint64_t>(line.key));
+    hash.Add(line.name);
+    hash.Add(line.value);
+  }
+  hash.Add(kifu.start.handicap);
+  const Kyokumen& at = kifu.start.position;
+  hash.Add(static_cast<std::uint64_t>(at.turn) << 32 | static_cast<std::uint32_t>(at.ply));
+  for (const Masu& masu : at.squares) {
+    hash.Add(masu.occupied ? 1u | masu.owner << 1 | masu.kind << 2 | (masu.promoted ? 1u : 0u) << 6
+                           : 0u);
+  }
+  for (const auto& hand : at.hands) {
+    for (std::uint8_t n : hand) hash.Add(n);
+  }
+  AddNotes(kifu.main, &hash);
+  return hash.Value();
+}
+
+std::uint64_t MovesOf(const Kifu& kifu) {
+  Hash hash;
+  AddMoves(kifu.main.moves, &hash);
+  return hash.Value();
+}
+
+}  // namespace
+
+KifuDigest DigestOf(const Kifu& kifu) {
+  return {kifu.main.moves.size(), RestOf(kifu), MovesOf(kifu)};
+}
+
+bool SameDigest(const Kifu& kifu, const KifuDigest& digest) {
+  return kifu.main.moves.size() == digest.plies && RestOf(kifu) == digest.rest &&
+         MovesOf(kifu) == digest.moves;
+}
+
 Kifu LineKifu(const Kifu& kifu, const KifuPath& path) {
   Kifu line;
   line.header = kifu.header;
   line.start = kifu.start;
-  const std::vector<KifuStep> steps = LineSteps(kifu, path);
+  const KifuSteps steps = LineSteps(kifu, path);
   line.main.moves.reserve(steps.size());
   for (std::size_t i = 0; i < steps.size(); ++i) {
     line.main.moves.push_back(steps[i].Move());
@@ -105,19 +211,30 @@ Kifu LineKifu(const Kifu& kifu, const KifuPath& path) {
   return line;
 }
 
-std::vector<KifuStep> LineSteps(const Kifu& kifu, const KifuPath& path) {
-  std::vector<KifuStep> steps;
+KifuStep KifuSteps::operator[](std::size_t i) const {
+  // The last run holds the most moves: the main line's, or the variation the line ends in.
+  if (i >= runs.back().first) return {runs.back().line, i - runs.back().first};
+  const auto after = std::upper_bound(
+      runs.begin(), runs.end(), i, [](std::size_t ply, const Run& run) { return ply < run.first; });
+  const Run& run = *std::prev(after);
+  return {run.line, i - run.first};
+}
+
+KifuSteps LineSteps(const Kifu& kifu, const KifuPath& path) {
+  KifuSteps steps;
   const KifuLine* line = &kifu.main;
   for (const KifuFork& fork : path) {
     const auto it = line->variations.find(fork.at);
     if (fork.at >= line->moves.size() || it == line->variations.end() ||
         fork.which >= it->second.size())
       return {};
-    for (std::size_t i = 0; i < fork.at; ++i) steps.push_back({line, i});
+    // A fork at the line's first move takes none of it.
+    if (fork.at > 0) steps.runs.push_back({line, steps.count});
+    steps.count += fork.at;
     line = &it->second[fork.which];
   }
-  steps.reserve(steps.size() + line->moves.size());
-  for (std::size_t i = 0; i < line->moves.size(); ++i) steps.push_back({line, i});
+  if (!line->moves.empty()) steps.runs.push_back({line, steps.count});
+  steps.count += line->moves.size();
   return steps;
 }
 
@@ -180,7 +297,7 @@ std::vector<KifuChoice> ChoicesAt(const Kifu& kifu, const KifuPath& path, std::s
 }
 
 void PlayAt(Kifu* kifu, KifuPath* path, std::size_t ply, const KifuMove& move) {
-  const std::vector<KifuStep> steps = LineSteps(*kifu, *path);
+  const KifuSteps steps = LineSteps(*kifu, *path);
   if (ply < steps.size() && SameMove(steps[ply].Move().te, move.te)) return;
   for (KifuChoice& choice : ChoicesAt(*kifu, *path, ply)) {
     if (SameMove(choice.move->te, move.te)) {

@@ -6,6 +6,7 @@
 // variation the main line, deleting one.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "record/kifu.h"
@@ -26,6 +27,20 @@ using KifuPath = std::vector<KifuFork>;
 // comments, variations and end.
 bool SameKifu(const Kifu& a, const Kifu& b);
 
+// A digest of what SameKifu compares, so that a record can later be told unchanged without a
+// copy of it kept. The main line's moves are hashed apart from the rest, and counted, so that a
+// record with moves played or taken back is told changed at once and only one that matches in
+// all else has its moves hashed.
+struct KifuDigest {
+  std::size_t plies = 0;    // the main line's moves
+  std::uint64_t rest = 0;   // header, start, and the main line's comments, end and variations
+  std::uint64_t moves = 0;  // the main line's moves
+};
+KifuDigest DigestOf(const Kifu& kifu);
+// What SameKifu would say of `kifu` and the record `digest` was taken of (but for a chance
+// of one in 2^64 that different records share a digest).
+bool SameDigest(const Kifu& kifu, const KifuDigest& digest);
+
 // The record with only the line a path follows, as its main line, without variations.
 Kifu LineKifu(const Kifu& kifu, const KifuPath& path);
 
@@ -37,8 +52,45 @@ struct KifuStep {
 };
 
 // The moves of the line a path follows, from the start: the main line up to the first fork,
-// then the variation, and so on. Empty when the path leads nowhere.
-std::vector<KifuStep> LineSteps(const Kifu& kifu, const KifuPath& path);
+// then the variation, and so on. It holds a run per line taken, not an entry per move, so the
+// main line of a long record costs nothing to follow; step i is found among the runs by
+// halving (at once on the main line). Valid until the record's lines change.
+class KifuSteps {
+ public:
+  std::size_t size() const { return count; }
+  bool empty() const { return count == 0; }
+  KifuStep operator[](std::size_t i) const;  // i < size()
+
+  class Iterator {
+   public:
+    Iterator(const KifuSteps* steps, std::size_t i) : steps(steps), i(i) {}
+    KifuStep operator*() const { return (*steps)[i]; }
+    Iterator& operator++() {
+      ++i;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return i != o.i; }
+
+   private:
+    const KifuSteps* steps;
+    std::size_t i;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, count}; }
+
+ private:
+  friend KifuSteps LineSteps(const Kifu& kifu, const KifuPath& path);
+  // A line's moves from its first, standing as moves `first` on of the steps.
+  struct Run {
+    const KifuLine* line;
+    std::size_t first;
+  };
+  std::vector<Run> runs;
+  std::size_t count = 0;
+};
+
+// The steps of the line a path follows; empty when the path leads nowhere.
+KifuSteps LineSteps(const Kifu& kifu, const KifuPath& path);
 // The line a path ends in; null when it leads nowhere.
 const KifuLine* PathLine(const Kifu& kifu, const KifuPath& path);
 KifuLine* PathLine(Kifu* kifu, const KifuPath& path);

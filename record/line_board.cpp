@@ -29,8 +29,8 @@ void LineBoard::Forget(std::size_t ply) {
   for (; at > ply; --at) ban.Undo();
 }
 
-const SgBan& LineBoard::Before(const std::vector<KifuStep>& steps, const Kyokumen& start,
-                               std::size_t i, const SgBan& shown, std::size_t shownPly) {
+const SgBan& LineBoard::Before(const KifuSteps& steps, const Kyokumen& start, std::size_t i,
+                               const SgBan& shown, std::size_t shownPly) {
   // What each way costs, in moves made or taken back.
   const std::size_t back = std::min({kMostBack, shownPly, shown.History().size()});
   const std::size_t nearShown = shownPly - back;

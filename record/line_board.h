@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "record/kifu_tree.h"
 #include "rules/kyokumen.h"
@@ -21,7 +20,7 @@ class LineBoard {
   void Clear() { placed = false; }
   // The board before move `i` of `steps` (0-based, i < steps.size()), the line that starts at
   // `start`. `shown` stands after the line's first `shownPly` moves, made on it from the start.
-  const SgBan& Before(const std::vector<KifuStep>& steps, const Kyokumen& start, std::size_t i,
+  const SgBan& Before(const KifuSteps& steps, const Kyokumen& start, std::size_t i,
                       const SgBan& shown, std::size_t shownPly);
 
  private:

@@ -93,7 +93,7 @@ bool SgGame::TakeBackLast(SgBan* ban) {
 // The steps point into the record this game owns.
 KifuMove* SgGame::ShownMove() {
   if (shown == 0) return nullptr;
-  const KifuStep& step = steps[shown - 1];
+  const KifuStep step = steps[shown - 1];
   return &const_cast<KifuLine*>(step.line)->moves[step.index];
 }
 

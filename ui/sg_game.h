@@ -20,7 +20,7 @@ class SgGame {
   const Kifu& Record() const { return kifu; }
   const KifuPath& Path() const { return path; }
   // The moves of the line followed, from the start.
-  const std::vector<KifuStep>& Steps() const { return steps; }
+  const KifuSteps& Steps() const { return steps; }
   std::size_t Shown() const { return shown; }
   bool AtEnd() const { return shown == steps.size(); }
 
@@ -70,7 +70,7 @@ class SgGame {
 
   Kifu kifu;
   KifuPath path;
-  std::vector<KifuStep> steps;
+  KifuSteps steps;
   std::size_t shown = 0;
   // A board holding the position after `keptPly` moves of the line, those moves its history,
   // while keptValid.

@@ -344,7 +344,7 @@ bool TSgMainForm::MayLeaveGame(const char* title) {
 }
 
 void TSgMainForm::MarkSaved() {
-  savedRecord = game.Record();
+  savedDigest = DigestOf(game.Record());
   restored = false;
   KeepAutosave();
 }
@@ -352,7 +352,7 @@ void TSgMainForm::MarkSaved() {
 // Everything the record holds counts, not only the position shown: a step back is no change,
 // and a new variation or comment is one.
 bool TSgMainForm::HasUnsavedMoves() const {
-  return restored || !SameKifu(game.Record(), savedRecord);
+  return restored || !SameDigest(game.Record(), savedDigest);
 }
 
 // The dialogs open where they were last left, with the filter they were left with, in this run
@@ -489,7 +489,7 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   // A match's time control goes in the words of the format written (CSA has its own).
   Kifu written = game.Record();
   if (!kind.kqv) PutMatchHeader(match, kind.format, &written);
-  const Kifu line = LineKifu(written, game.Path());
+  Kifu line = LineKifu(written, game.Path());
   std::string text;
   KifuError error;
   KifuLoss loss;
@@ -515,11 +515,13 @@ bool TSgMainForm::SaveFile(const std::string& path, const RecordKind& kind) {
   // What was written is what the Exit question compares with. Where the format left something
   // out, only the line's start and moves count as saved, so the question errs on the side of
   // asking.
-  const bool whole = !kind.kqv && Lossless(loss);
-  savedRecord = whole ? game.Record() : Kifu();
-  if (!whole) {
-    savedRecord.start = line.start;
-    savedRecord.main.moves = line.main.moves;
+  if (!kind.kqv && Lossless(loss)) {
+    savedDigest = DigestOf(game.Record());
+  } else {
+    Kifu saved;
+    saved.start = line.start;
+    saved.main.moves.swap(line.main.moves);
+    savedDigest = DigestOf(saved);
   }
   restored = false;
   recordPath = path;

@@ -8,6 +8,7 @@
 
 #include "fileio/autosave.h"
 #include "record/kifu.h"
+#include "record/kifu_tree.h"
 #include "record/line_board.h"
 #include "rules/sg_ban.h"
 #include "tk/controls.h"
@@ -335,7 +336,7 @@ class TSgMainForm : public TForm {
   mutable LineBoard lineBoard;           // the line's positions, for the notations that ask them
   std::vector<std::string> branchTexts;  // what the list of alternatives shows           // the
                                          // record; sgBan shows its line after game.Shown() moves
-  Kifu savedRecord;                      // the record of the game as last started, opened or saved
+  KifuDigest savedDigest;                // the record of the game as last started, opened or saved
   bool loading = false;                  // a record is being read on another thread
   std::string startFile;
   SgMatch match;

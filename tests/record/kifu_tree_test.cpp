@@ -66,12 +66,50 @@ TEST_F(TreeTest, MovesOnAnEarlierPositionStartVariations) {
   EXPECT_EQ(Shape(kifu.main), " 51 29 [ 30 46 ] [ 31 ] 46 34");
   EXPECT_EQ(LineSteps(kifu, {}).size(), 4u);
   const KifuPath second{{1, 0}};
-  const std::vector<KifuStep> steps = LineSteps(kifu, second);
+  const KifuSteps steps = LineSteps(kifu, second);
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[1].Move().te.to, MakeSquare(3, 3));
   EXPECT_EQ(steps[2].Move().te.to, MakeSquare(1, 5));
   EXPECT_TRUE(LineSteps(kifu, {{1, 2}}).empty());
   EXPECT_TRUE(LineSteps(kifu, {{0, 0}}).empty());
+}
+
+// The destinations of a path's steps, read from the last to the first, and as iterated.
+std::string Dests(const KifuSteps& steps) {
+  std::string back;
+  for (std::size_t i = steps.size(); i-- > 0;) {
+    back = " " + std::to_string(steps[i].Move().te.to.Code()) + back;
+  }
+  std::string on;
+  for (const KifuStep& step : steps) on += " " + std::to_string(step.Move().te.to.Code());
+  EXPECT_EQ(on, back);
+  return back;
+}
+
+// Forks within forks, one at a variation's first move (as a read record may have), each step
+// found in the line that holds it.
+TEST_F(TreeTest, StepsFollowForksWithinForks) {
+  path = {{1, 0}};
+  PlayLine(&kifu, &path, 2, {"1g1f"});
+  ASSERT_EQ(path, (KifuPath{{1, 0}, {1, 0}}));
+  SgBan ban;
+  KifuLine first;
+  first.moves.push_back(M(ban, "6c6d"));
+  kifu.main.variations[1][0].variations[0].push_back(first);
+  const struct {
+    KifuPath path;
+    const char* dests;
+  } cases[] = {
+      {{}, " 51 29 46 34"},         {{{1, 0}}, " 51 30 46"},
+      {{{1, 1}}, " 51 31"},         {{{1, 0}, {1, 0}}, " 51 30 45"},
+      {{{1, 0}, {0, 0}}, " 51 32"}, {{{1, 0}, {0, 1}}, ""},
+      {{{1, 0}, {2, 0}}, ""},
+  };
+  for (const auto& c : cases) {
+    const KifuSteps steps = LineSteps(kifu, c.path);
+    EXPECT_EQ(Dests(steps), c.dests) << c.dests;
+    EXPECT_EQ(steps.size() * 3, std::string(c.dests).size()) << c.dests;
+  }
 }
 
 TEST_F(TreeTest, AMoveThatIsAlreadyThereIsFollowed) {
@@ -152,6 +190,65 @@ TEST_F(TreeTest, DeletingALineFollowsItsParent) {
   EXPECT_EQ(Shape(kifu.main), " 51 29 46 34");
   EXPECT_TRUE(kifu.main.variations.empty());
   EXPECT_FALSE(DeleteLine(&kifu, &path));
+}
+
+// The digest tells a record from each change that SameKifu tells, wherever in the tree it lies,
+// and a copy, or a change SameKifu does not see, from none.
+TEST_F(TreeTest, TheDigestTellsWhatSameKifuTells) {
+  kifu.header.push_back({KifuKey::Sente, "先手", "a"});
+  SetCommentAt(&kifu, {}, 2, {"main"});
+  SetCommentAt(&kifu, {{1, 0}}, 2, {"variation"});
+  kifu.main.moves[2].elapsedMs = 3000;
+  const KifuDigest digest = DigestOf(kifu);
+  const struct {
+    const char* change;
+    void (*make)(Kifu*);
+    bool same;
+  } cases[] = {
+      {"none", [](Kifu*) {}, true},
+      {"a move's notes", [](Kifu* k) { k->main.moves[1].te.dou = true; }, true},
+      {"the end's time", [](Kifu* k) { k->main.endElapsedMs = 5; }, true},
+      {"header value", [](Kifu* k) { k->header[0].value = "b"; }, false},
+      {"header key", [](Kifu* k) { k->header[0].key = KifuKey::Gote; }, false},
+      {"header line", [](Kifu* k) { k->header.push_back({}); }, false},
+      {"handicap", [](Kifu* k) { k->start.handicap = "香落ち"; }, false},
+      {"start placement", [](Kifu* k) { k->start.position.squares[0].occupied = false; }, false},
+      {"start hand", [](Kifu* k) { k->start.position.hands[1][7] = 1; }, false},
+      {"start ply", [](Kifu* k) { k->start.position.ply = 3; }, false},
+      {"start turn", [](Kifu* k) { k->start.position.turn = Gote; }, false},
+      {"a move's square", [](Kifu* k) { k->main.moves[3].te.to = MakeSquare(8, 3); }, false},
+      {"a promotion", [](Kifu* k) { k->main.moves[0].te.promote = true; }, false},
+      {"a move's time", [](Kifu* k) { k->main.moves[2].elapsedMs = 2000; }, false},
+      {"a move less", [](Kifu* k) { k->main.moves.pop_back(); }, false},
+      {"two moves swapped", [](Kifu* k) { std::swap(k->main.moves[0], k->main.moves[2]); }, false},
+      {"comment text", [](Kifu* k) { k->main.comments[2] = {"mainx"}; }, false},
+      {"comment place",
+       [](Kifu* k) {
+         k->main.comments[3] = k->main.comments[2];
+         k->main.comments.erase(2);
+       },
+       false},
+      {"comment split",
+       [](Kifu* k) {
+         k->main.comments[2] = {"ma", "in"};
+       },
+       false},
+      {"end", [](Kifu* k) { k->main.end = KifuEnd::Toryo; }, false},
+      {"end word", [](Kifu* k) { k->main.endWord = "x"; }, false},
+      {"variation move", [](Kifu* k) { k->main.variations[1][0].moves[1].te.promote = true; },
+       false},
+      {"variation comment", [](Kifu* k) { k->main.variations[1][0].comments.clear(); }, false},
+      {"variation end", [](Kifu* k) { k->main.variations[1][1].end = KifuEnd::Chudan; }, false},
+      {"variations swapped",
+       [](Kifu* k) { std::swap(k->main.variations[1][0], k->main.variations[1][1]); }, false},
+      {"empty variation", [](Kifu* k) { k->main.variations[1].push_back({}); }, false},
+  };
+  for (const auto& c : cases) {
+    Kifu changed = kifu;
+    c.make(&changed);
+    EXPECT_EQ(SameKifu(changed, kifu), c.same) << c.change;
+    EXPECT_EQ(SameDigest(changed, digest), c.same) << c.change;
+  }
 }
 
 TEST(Tree, PlayAtTheEndGoesOnAndClearsTheEnd) {

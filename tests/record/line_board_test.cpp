@@ -16,7 +16,7 @@ namespace {
 // A random line of `plies` moves from the even start, and its position after each ply.
 struct Line {
   Kifu kifu;
-  std::vector<KifuStep> steps;
+  KifuSteps steps;
   std::vector<Kyokumen> after;  // after[i]: after i moves
 };
 
