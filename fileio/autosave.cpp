@@ -54,6 +54,14 @@ int TakeLock(const std::string& lock) {
   return -1;
 }
 
+// A buffer larger than this goes once its text is written or skipped: a huge record's text
+// would otherwise hold its memory, two or three times over, while the game is only looked at.
+constexpr std::size_t kKeptBytes = 64u << 20;
+
+void Release(std::string* text) {
+  if (text->capacity() > kKeptBytes) std::string().swap(*text);
+}
+
 std::string Stem(const std::string& save) {
   return save.substr(0, save.size() - std::strlen(kSaveSuffix));
 }
@@ -101,20 +109,27 @@ bool Autosave::Start(const std::string& folder, std::string* why) {
   return true;
 }
 
-void Autosave::Write(const std::string& text) { Hand(Job::Write, &text); }
+void Autosave::Write(const std::string& text) {
+  std::string copy = text;
+  Hand(Job::Write, &copy);
+}
+
+void Autosave::Write(std::string* text) { Hand(Job::Write, text); }
 
 void Autosave::Remove() { Hand(Job::Remove, nullptr); }
 
-// The text is copied into a buffer that keeps its size from write to write, as the writer's
-// does: a long game's record then costs a copy, not fresh pages of memory each move.
-void Autosave::Hand(Job job, const std::string* text) {
+// The text changes places with the one waiting, and the writer's with that: the buffers go
+// round, so a long game's record is made in memory already there rather than in fresh pages
+// each move, and none is copied.
+void Autosave::Hand(Job job, std::string* text) {
   if (!Started()) return;
   {
     std::lock_guard<std::mutex> hold(mutex);
     next = job;
-    if (text != nullptr) nextText.assign(*text);
+    if (text != nullptr) nextText.swap(*text);
   }
   changed.notify_all();
+  if (text != nullptr) Release(text);
 }
 
 void Autosave::Flush() {
@@ -148,6 +163,7 @@ void Autosave::Run() {
     hold.unlock();
     if (job == Job::Write) {
       WriteFileSafely(path, text);
+      Release(&text);
     } else {
       ::unlink(path.c_str());
     }

@@ -39,6 +39,10 @@ class Autosave {
   // Replaces the file with `text` on the writer thread. Texts handed on faster than they are
   // written are skipped but for the newest.
   void Write(const std::string& text);
+  // The same without a copy: the text is taken, and `*text` left with a buffer of an earlier
+  // text for the next to be made in (none when that is a long record's: the memory of a whole
+  // text is not held between writes).
+  void Write(std::string* text);
   // Removes the file on the writer thread: there is nothing to recover.
   void Remove();
   // Waits until what was handed on is done.
@@ -50,7 +54,7 @@ class Autosave {
  private:
   enum class Job { None, Write, Remove };
   void Run();
-  void Hand(Job job, const std::string* text);
+  void Hand(Job job, std::string* text);
 
   std::string path;
   std::string lockPath;

@@ -103,20 +103,19 @@ bool GetPlace(const std::string& text, std::size_t* at, AutosavePlace* place) {
 
 }  // namespace
 
+// The record is written in place and the fields before it are put ahead of it, so that a long
+// record's text is made once, with no copy of it beside it.
 bool AutosaveText(const Kifu& record, const AutosavePlace& place, std::string* text) {
-  // Kept from call to call (the board's thread alone makes autosave texts), so a long game's
-  // record is written into memory already there rather than into fresh pages.
-  static std::string kif;
   KifuError error;
-  if (!WriteKifu(Format::Kifu, record, &kif, &error, nullptr)) return false;
-  const std::string line = LineText(place.line);
-  text->reserve(kif.size() + place.path.size() + place.caption.size() + line.size() + 96);
-  text->assign(kFirstLine);
-  PutField("path", place.path, text);
-  PutField("caption", place.caption, text);
-  PutField("line", line, text);
-  PutField("shown", std::to_string(place.shown), text);
-  PutField("kif", kif, text);
+  if (!WriteKifu(Format::Kifu, record, text, &error, nullptr)) return false;
+  std::string head = kFirstLine;
+  PutField("path", place.path, &head);
+  PutField("caption", place.caption, &head);
+  PutField("line", LineText(place.line), &head);
+  PutField("shown", std::to_string(place.shown), &head);
+  head += "kif " + std::to_string(text->size()) + '\n';
+  text->insert(0, head);
+  *text += '\n';
   return true;
 }
 

@@ -144,7 +144,7 @@ void TSgMainForm::KeepAutosave() {
   }
   if (AutosaveText(game.Record(), {recordPath, Caption(), game.Path(), game.Shown()},
                    &autosaveText))
-    autosave.Write(autosaveText);
+    autosave.Write(&autosaveText);
 }
 
 void TSgMainForm::StartAutosave() {

@@ -352,7 +352,7 @@ class TSgMainForm : public TForm {
   int zoomPercent = 100;
   std::string recordPath;  // the file the game was last opened from or saved to
   Autosave autosave;
-  std::string autosaveText;  // kept, so a long game's text reuses its memory move after move
+  std::string autosaveText;  // a buffer the autosave gave back, for the next text to be made in
   bool restoreAtStart = false;
   bool restored = false;      // a game the autosave gave back counts as unsaved until saved or left
   bool startPending = false;  // AtStart is queued

@@ -87,6 +87,20 @@ TEST_F(AutosaveTest, KeepsTheNewestTextUntilRemovedOrEnded) {
   EXPECT_TRUE(Names().empty()) << "a normal end leaves nothing";
 }
 
+// A text handed over without a copy is written as it was, a long one too (whose buffer is not
+// kept), and the buffer given back serves the next.
+TEST_F(AutosaveTest, ATextHandedOverIsWrittenWhole) {
+  Autosave save;
+  ASSERT_TRUE(save.Start(folder));
+  const std::string longText = std::string(65u << 20, 'x') + "end";
+  for (const std::string& expected : {longText, std::string("move 1"), longText}) {
+    std::string text = expected;
+    save.Write(&text);
+    save.Flush();
+    EXPECT_TRUE(Read(save.Path()) == expected) << expected.size();
+  }
+}
+
 TEST_F(AutosaveTest, ARunningBoardsFileIsNeverTakenOver) {
   Autosave running;
   ASSERT_TRUE(running.Start(folder));
