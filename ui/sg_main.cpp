@@ -346,7 +346,7 @@ bool TSgMainForm::MayLeaveGame(const char* title) {
 void TSgMainForm::MarkSaved() {
   savedDigest = DigestOf(game.Record());
   restored = false;
-  KeepAutosave();
+  autosave.Remove();  // the game is the one saved: nothing to recover, nothing to compare
 }
 
 // Everything the record holds counts, not only the position shown: a step back is no change,
