@@ -1,5 +1,7 @@
 #include "kifu/formats.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -120,8 +122,9 @@ bool ReadText(std::streambuf* in, std::size_t chunk, std::string* text, KifuErro
 
 }  // namespace
 
-bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error, std::size_t chunk) {
-  *kifu = Kifu();
+namespace {
+
+bool ReadInto(Format format, std::streambuf* in, Kifu* kifu, KifuError* error, std::size_t chunk) {
   switch (format) {
     case Format::Kif:
     case Format::Kifu:
@@ -140,13 +143,46 @@ bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error, s
   return ReadText(in, chunk, &text, error) && ReadSfen(text, kifu, error);
 }
 
+// The fewest bytes a move takes in a format: a USI move and its blank ("7g7f "), a CSA one and
+// its line end ("+7776FU"), a KIF or KI2 one in Shift_JIS ("1同歩" and its line end, "▲同歩").
+std::int64_t FewestBytesPerMove(Format format) {
+  switch (format) {
+    case Format::Usi:
+      return 5;
+    case Format::Csa:
+      return 8;
+    default:
+      return 6;
+  }
+}
+
+// Room for the most moves a file of `size` bytes holds, so that the list of moves never grows
+// by copying itself, which holds it twice at once: the room's pages that are never written
+// cost no memory. Where the room cannot be had (a limit on address space), the list grows.
+void MakeRoom(Format format, std::int64_t size, Kifu* kifu) {
+  if (format == Format::Sfen || size <= 0) return;
+  try {
+    kifu->main.moves.reserve(static_cast<std::size_t>(size / FewestBytesPerMove(format) + 1));
+  } catch (const std::exception&) {
+  }
+}
+
+}  // namespace
+
+bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error, std::size_t chunk) {
+  *kifu = Kifu();
+  return ReadInto(format, in, kifu, error, chunk);
+}
+
 bool ReadKifuFile(Format format, const std::string& path, Kifu* kifu, KifuError* error,
                   std::string* why) {
   *kifu = Kifu();
   const int fd = OpenRegularFile(path, why);
   if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) == 0) MakeRoom(format, info.st_size, kifu);
   FileReadBuf in(fd);
-  const bool read = ReadKifu(format, &in, kifu, error);
+  const bool read = ReadInto(format, &in, kifu, error, kReadChunk);
   if (in.Good()) return read;
   *why = std::strerror(in.Error());
   return false;

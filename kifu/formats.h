@@ -64,6 +64,7 @@ constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 bool ReadKifu(Format format, std::streambuf* in, Kifu* kifu, KifuError* error,
               std::size_t chunk = kReadChunk);
 // The same from the regular file at `path`; false with `why` set when the file cannot be read.
+// The moves are given room at once for the most the file's size can hold.
 bool ReadKifuFile(Format format, const std::string& path, Kifu* kifu, KifuError* error,
                   std::string* why);
 // Writes a record; false when a move has no form in the format (`out` unchanged). `loss`, when
