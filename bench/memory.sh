@@ -3,7 +3,8 @@
 # bound it must stay within: 1.5 times the file's size plus 64 MiB. For each size given (in MB,
 # 100 by default) it writes a KIF of that size in Shift_JIS, both rooks stepping aside and back
 # as the program's own writer writes it (no times: the most moves a byte can hold), and takes
-# the peak resident set (/usr/bin/time's maximum) of the board opening it offscreen, and of
+# the peak resident set (/usr/bin/time's maximum) of the board opening it offscreen (and then
+# making a move, which the autosave writes with the whole record), and of
 # `rezo-kifu import`, `check`, `convert --to csa` and `convert --to kif`; then the same game as
 # CSA and as USI (each against its own size), read by `check` and `import` and converted to KIF.
 # The files go to a folder of their own under /tmp and are removed at the end; one measure runs
@@ -91,6 +92,9 @@ for mb in "${sizes[@]}"; do
   opened=$(head -n1 "$work/out")
   [[ $opened == "$plies moves"* ]] || { echo "memory: the board opened: $opened" >&2; exit 1; }
   report "board: open" "$board" "$bytes"
+  # A move once the record is open: the autosave writes the whole record again, as KIF.
+  report "board: open, move, autosave" "$(peak "$build/bench/open_record" "$kif" move)" "$bytes"
+  rm -rf "$XDG_STATE_HOME"
   tool "$bytes" import import "$kif"
   tool "$bytes" check check "$kif"
   tool "$bytes" "convert --to csa" convert --to csa "$kif"
