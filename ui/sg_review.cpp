@@ -210,11 +210,11 @@ void TSgMainForm::ShowBranches() {
   const std::vector<KifuChoice> choices = ChoicesAt(game.Record(), game.Path(), game.Shown());
   std::vector<std::string> texts;
   int current = -1;
-  for (const KifuChoice& choice : choices) {
-    if (choice.path == game.Path()) current = static_cast<int>(texts.size());
-    texts.push_back(MoveText(sgBan, choice.move->te));
+  // A single way on is no choice: nothing to write.
+  for (std::size_t i = 0; choices.size() > 1 && i < choices.size(); ++i) {
+    if (choices[i].path == game.Path()) current = static_cast<int>(i);
+    texts.push_back(MoveText(sgBan, choices[i].move->te));
   }
-  if (choices.size() < 2) texts.clear();  // a single way on is no choice
   if (texts != branchTexts) {
     branchTexts = std::move(texts);
     BranchList->RowText = [this](int row) { return branchTexts[static_cast<std::size_t>(row)]; };

@@ -130,6 +130,31 @@ TEST_F(AccessTest, StandsListTheirPiecesWithCounts) {
 }
 
 // The same tree in English, as the catalogue has it, and the moves in Western notation.
+// The move list reads as a list of its rows as drawn, the row of the position shown selected,
+// and focused while the list has the keyboard's focus.
+TEST_F(AccessTest, MoveListReadsItsRowsAndThePositionShown) {
+  form->ShowKifuPane(true);
+  Play(6, 6, 6, 5);
+  Play(2, 2, 2, 3);
+  QWidget* widget = form->KifuList->Widget();
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(widget);
+  ASSERT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), 3);
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name).toStdString(), "開始局面");
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name).toStdString(), "1 ▲７六歩");
+  EXPECT_EQ(list->child(2)->text(QAccessible::Name).toStdString(), "2 △３四歩");
+  EXPECT_TRUE(list->child(2)->state().selected);
+  form->StepTo(1);
+  EXPECT_TRUE(list->child(1)->state().selected);
+  EXPECT_FALSE(list->child(2)->state().selected);
+  EXPECT_EQ(list->focusChild(), nullptr);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Home);
+  EXPECT_EQ(Game().MoveCount(), 0);
+  EXPECT_EQ(list->focusChild(), list->child(0));
+  EXPECT_TRUE(list->child(0)->state().focused);
+}
+
 TEST_F(AccessTest, InEnglishTheNamesAreEnglish) {
   SetLanguage(SgLanguage::English);
   struct Back {

@@ -3,7 +3,8 @@
 
 Finds the program's window on the AT-SPI bus, reads the board's 81 cells and their names, plays
 a few moves with the mouse at the cells' own extents (as the bus reports them), and checks the
-cells' names after them, a stand's pieces after a capture, and the announcement of a move.
+cells' names after them, a stand's pieces after a capture, the announcement of a move, and
+the move list's rows with the last move's selected.
 Usage: a11y.py APP_NAME; DISPLAY and the session bus are the caller's."""
 
 import subprocess
@@ -158,6 +159,21 @@ def main():
     if stands.get("先手の持駒: なし") != []:
         fail(f"Sente's stand is not empty: {stands}")
     print("a11y: Gote's stand lists the captured pawn")
+
+    # The move list beside the board: its rows by their texts, the last move's the selected one.
+    moves = [lst for lst in lists if lst.get_child_count() > 0
+             and lst.get_child_at_index(0).get_name() == "開始局面"]
+    if len(moves) != 1:
+        fail(f"no move list on the bus; lists: {stands}")
+    rows = children(moves[0])
+    texts = [row.get_name() for row in rows]
+    if len(texts) != 5 or texts[1] != "1 ▲７六歩" or not texts[4].startswith("4 △同"):
+        fail(f"the move list reads {texts}")
+    selected = [row.get_name() for row in rows
+                if row.get_state_set().contains(Atspi.StateType.SELECTED)]
+    if selected != [texts[4]]:
+        fail(f"the selected rows are {selected}, not the last move's")
+    print("a11y: the move list reads the moves, the last one selected")
 
 
 main()
