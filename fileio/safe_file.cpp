@@ -423,6 +423,8 @@ bool WriteFileSafely(const std::string& path, const FileMaker& make, std::string
   return Replace(target, make, exists ? &info : nullptr, why);
 }
 
+bool NamesOpenStream(const std::string& path) { return StreamDescriptor(path) >= 0; }
+
 void RemovePendingWrite() {
   for (const PendingTemp* temp = pendingTemps; temp != nullptr; temp = temp->next)
     ::unlink(temp->path);

@@ -74,6 +74,10 @@ using FileMaker = std::function<bool(std::streambuf* out)>;
 // A `make` that gives up fails the write with `why` empty; the target stays as it was.
 bool WriteFileSafely(const std::string& path, const FileMaker& make, std::string* why = nullptr);
 
+// Whether WriteFileSafely writes `path` in place, as one of the process's open streams, where
+// nothing written can be taken back.
+bool NamesOpenStream(const std::string& path);
+
 // Removes the temporary files of the writes in progress (a batch's among them), if there are
 // any. Safe to call from a signal handler, which must then end the process rather than return
 // into the write.

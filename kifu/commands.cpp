@@ -331,13 +331,15 @@ enum class Emitted {
 // Writes what `make` makes, in pieces, to standard output, or atomically to the named file: at
 // once, or into the batch of a run over many files, which puts it in place with the others.
 // `make` answers false, with `error`, when the record cannot be written or the output takes no
-// more (error.output). Standard output cannot be taken back: when the format may refuse a
-// record partway, the record is made into nothing first.
+// more (error.output). Standard output, or an open stream named as the output, cannot be
+// taken back: when the format may refuse a record partway, the record is made into nothing
+// first.
 Emitted Emit(const std::string& output, SafeBatch* batch, const FileMaker& make, bool partway,
              const KifuError& error, std::ostream& out, std::ostream& err) {
-  if (output.empty() || output == "-") {
-    NullBuf nothing;
-    if (partway && !make(&nothing)) return Emitted::Refused;
+  const bool standard = output.empty() || output == "-";
+  NullBuf nothing;
+  if (partway && (standard || NamesOpenStream(output)) && !make(&nothing)) return Emitted::Refused;
+  if (standard) {
     const bool made = make(out.rdbuf());
     if (made && out.flush()) return Emitted::Written;
     if (!error.output && !made) return Emitted::Refused;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -346,6 +347,14 @@ TEST_F(Cli, ARecordRefusedPartwayWritesNothing) {
     EXPECT_EQ(Read(target), "old") << args[2];
     EXPECT_EQ(Files(), (std::vector<std::string>{"g.kif", "g.kifu"}));  // no temporary file
   }
+  // An open stream named as the output is written in place, and gets nothing either.
+  const int log = ::open((dir + "/log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ASSERT_GE(log, 0);
+  const Outcome stream =
+      Kifu({"convert", "-o", "/dev/fd/" + std::to_string(log), "--to", "kif", in});
+  ::close(log);
+  EXPECT_EQ(stream.status, 1);
+  EXPECT_EQ(Read(dir + "/log"), "");
   const Outcome utf8 = Kifu({"convert", "--to", "kifu", in});
   EXPECT_EQ(utf8.status, 0) << utf8.err;
   EXPECT_NE(utf8.out.find("*絵文字😀\r\n7001 "), std::string::npos);
