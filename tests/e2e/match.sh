@@ -26,6 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 2' INT TERM
+# The board's settings (the match dialog's last names and times) and autosave live in the
+# test's own folder: a board killed in an earlier run must not leave a game to be offered here.
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 
 fail() {
   echo "match: FAIL: $*" >&2
