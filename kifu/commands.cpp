@@ -354,14 +354,6 @@ Emitted Emit(const std::string& output, SafeBatch* batch, const FileMaker& make,
   return Emitted::Failed;
 }
 
-// A maker of the text as it stands.
-FileMaker Whole(const std::string& text) {
-  return [&text](std::streambuf* out) {
-    const auto n = static_cast<std::streamsize>(text.size());
-    return out->sputn(text.data(), n) == n;
-  };
-}
-
 // The file in `dir` named as `input` is, with `extension` in place of its own.
 std::string OutputIn(const std::string& dir, const std::string& input,
                      const std::string& extension) {
@@ -626,11 +618,9 @@ int RunExport(const Options& o, std::istream& in, std::ostream& out, std::ostrea
   return RunEach(o, std::string(".") + FormatName(format), job, err);
 }
 
-// The record's main line as the board saves it.
-std::string KqvText(const Kifu& kifu) {
-  std::string text;
-  if (!RecordText(kifu.main.moves, &text)) throw std::bad_alloc();
-  return text;
+// The record's main line as the board saves it, handed on as it is made.
+FileMaker KqvMaker(const Kifu& kifu) {
+  return [&kifu](std::streambuf* out) { return RecordText(kifu.main.moves, out); };
 }
 
 int ImportFile(const Options& o, const std::string& file, const std::string& output,
@@ -660,8 +650,7 @@ int ImportFile(const Options& o, const std::string& file, const std::string& out
             (o.partial ? "; the plies before it are written" : "; nothing written"));
     if (!o.partial) return 1;
   }
-  const std::string text = KqvText(kifu);
-  const Emitted emitted = Emit(output, batch, Whole(text), false, KifuError(), out, err);
+  const Emitted emitted = Emit(output, batch, KqvMaker(kifu), false, KifuError(), out, err);
   return imported && emitted == Emitted::Written ? 0 : 1;
 }
 
@@ -751,9 +740,8 @@ int ConvertFile(const Options& o, const AnyFormat& to, const std::string& file,
       Say(err, Shown(file), kNotEvenForKqv);
       return 2;
     }
-    const std::string text = KqvText(kifu);
     loss = MovesOnlyLoss(kifu);
-    emitted = Emit(output, batch, Whole(text), false, error, out, err);
+    emitted = Emit(output, batch, KqvMaker(kifu), false, error, out, err);
   } else {
     const auto make = [&](std::streambuf* sink) {
       return WriteKifu(to.format, kifu, sink, &error, &loss);

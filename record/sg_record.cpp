@@ -191,15 +191,19 @@ bool RecordText(const std::vector<KifuMove>& moves, std::string* text) {
     text->clear();
     text->reserve(kRecordHead + kEntryBytes * moves.size());
     TextBuf buf(text);
-    std::ostream out(&buf);
-    WriteLine(out, "# \r\n", 4);
-    WriteCount(out, static_cast<int>(moves.size()));
-    for (const KifuMove& move : moves)
-      WriteEntry(out, move.te.from, move.te.to, move.te.kind, move.te.promote);
-    return !out.fail();
+    return RecordText(moves, &buf);
   } catch (const std::bad_alloc&) {
     return false;
   }
+}
+
+bool RecordText(const std::vector<KifuMove>& moves, std::streambuf* sink) {
+  std::ostream out(sink);
+  WriteLine(out, "# \r\n", 4);
+  WriteCount(out, static_cast<int>(moves.size()));
+  for (const KifuMove& move : moves)
+    WriteEntry(out, move.te.from, move.te.to, move.te.kind, move.te.promote);
+  return !out.fail();
 }
 
 bool SgBan::Save(std::ostream& out) const {

@@ -34,6 +34,9 @@ using KqvLine = std::int64_t;
 bool RecordText(const SgBan& ban, std::string* text);
 // The same for the game these moves make from the even start, written from the moves alone.
 bool RecordText(const std::vector<KifuMove>& moves, std::string* text);
+// The same handed to `out` as it is made, so that a long record's text is never held whole;
+// false when `out` did not take it all.
+bool RecordText(const std::vector<KifuMove>& moves, std::streambuf* out);
 
 // Reads a record's tokens from a stream buffer the way a text stream's >> reads them in the
 // classic locale (blanks skipped, then a token), and counts lines. It reads nothing ahead of

@@ -12,6 +12,7 @@
 #include "kifu/formats.h"
 #include "kifu/kqv.h"
 #include "kifu/text_out.h"
+#include "record/sg_record.h"
 #include "tests/record/random_game.h"
 #include "tests/support/save_text.h"
 
@@ -208,6 +209,22 @@ TEST(StreamWrite, AnOutputThatTakesNoMoreStopsTheWrite) {
     EXPECT_LT(full.text.size(), whole.text.size()) << FormatName(format);
   }
   EXPECT_GE(checked, 4);  // the KIF family and CSA at least
+}
+
+// The board's own record, as import and convert write it: the string form's text, handed on as it
+// is made (never the whole text at once), and false when the output takes no more.
+TEST(StreamWrite, TheBoardsOwnRecordIsTheStringFormsTextInPieces) {
+  SgBan end;
+  for (const Kifu& kifu : {Shuttle(), RecordOf(RandomPlies(6000, 3, &end)), Kifu()}) {
+    std::string whole;
+    ASSERT_TRUE(RecordText(kifu.main.moves, &whole));
+    PieceSink sink;
+    EXPECT_TRUE(RecordText(kifu.main.moves, &sink));
+    EXPECT_EQ(sink.text, whole);
+    EXPECT_LT(sink.largest, 64u) << "an entry at a time";
+    PieceSink full(whole.size() / 2);
+    EXPECT_FALSE(RecordText(kifu.main.moves, &full));
+  }
 }
 
 }  // namespace
