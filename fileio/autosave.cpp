@@ -111,10 +111,17 @@ bool Autosave::Start(const std::string& folder, std::string* why) {
 
 void Autosave::Write(const std::string& text) {
   std::string copy = text;
-  Hand(Job::Write, &copy);
+  Write(&copy);
 }
 
-void Autosave::Write(std::string* text) { Hand(Job::Write, text); }
+void Autosave::Write(std::string* text) {
+  lastSize = text->size();
+  Hand(Job::Write, text);
+}
+
+void Autosave::Settle() {
+  if (lastSize > kKeptBytes) Flush();
+}
 
 void Autosave::Remove() { Hand(Job::Remove, nullptr); }
 

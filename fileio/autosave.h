@@ -43,6 +43,9 @@ class Autosave {
   // text for the next to be made in (none when that is a long record's: the memory of a whole
   // text is not held between writes).
   void Write(std::string* text);
+  // Waits until a long text handed on (a huge record's) is written, so that the next is not made
+  // while it is still held: one such text in memory at a time. A short one is not waited for.
+  void Settle();
   // Removes the file on the writer thread: there is nothing to recover.
   void Remove();
   // Waits until what was handed on is done.
@@ -64,6 +67,7 @@ class Autosave {
   std::condition_variable changed;
   Job next = Job::None;
   std::string nextText;
+  std::size_t lastSize = 0;  // the size of the text last handed on
   bool busy = false;
   bool stopping = false;
 };

@@ -142,6 +142,7 @@ void TSgMainForm::KeepAutosave() {
     autosave.Remove();
     return;
   }
+  autosave.Settle();
   if (AutosaveText(game.Record(), {recordPath, Caption(), game.Path(), game.Shown()},
                    &autosaveText))
     autosave.Write(&autosaveText);

@@ -101,6 +101,17 @@ TEST_F(AutosaveTest, ATextHandedOverIsWrittenWhole) {
   }
 }
 
+// Settling waits for a long text to be written, so the next is made without it beside.
+TEST_F(AutosaveTest, SettlingWaitsForALongTextOnly) {
+  Autosave save;
+  ASSERT_TRUE(save.Start(folder));
+  const std::string longText = std::string(65u << 20, 'x') + "end";
+  std::string text = longText;
+  save.Write(&text);
+  save.Settle();
+  EXPECT_TRUE(Read(save.Path()) == longText);
+}
+
 TEST_F(AutosaveTest, ARunningBoardsFileIsNeverTakenOver) {
   Autosave running;
   ASSERT_TRUE(running.Start(folder));
