@@ -119,6 +119,13 @@ void Autosave::Write(std::string* text) {
   Hand(Job::Write, text);
 }
 
+bool Autosave::WriteNow(const FileMaker& make) {
+  if (!Started()) return false;
+  Flush();
+  lastSize = 0;
+  return WriteFileSafely(path, make);
+}
+
 void Autosave::Settle() {
   if (lastSize > kKeptBytes) Flush();
 }

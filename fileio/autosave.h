@@ -8,7 +8,8 @@
 // compacted now and then, would write less per move, but it would tie the file to each kind of
 // change (moves, take-backs, comments, steps into variations); a whole record stays one text
 // in whatever record format the board writes. At about 11 bytes a ply writing it whole costs
-// little, and it is written on a thread of its own: the player never waits for the disk.
+// little, and it is written on a thread of its own: the player never waits for the disk, but for
+// a huge record's, written as it is made so that its text is never held whole (WriteNow).
 //
 // The files live in $XDG_STATE_HOME/REzo (else ~/.local/state/REzo), one per running board:
 // NAME.autosave beside NAME.lock, on which the board holds an flock while it runs. A file
@@ -19,6 +20,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "fileio/safe_file.h"
 
 // The folder, as the environment names it; empty when neither variable is set.
 std::string AutosaveFolder();
@@ -43,6 +46,10 @@ class Autosave {
   // text for the next to be made in (none when that is a long record's: the memory of a whole
   // text is not held between writes).
   void Write(std::string* text);
+  // Replaces the file with what `make` writes as it is made, on the calling thread once what
+  // was handed on is done: for a text too long to hold whole (a huge record's). False when it
+  // could not be written.
+  bool WriteNow(const FileMaker& make);
   // Waits until a long text handed on (a huge record's) is written, so that the next is not made
   // while it is still held: one such text in memory at a time. A short one is not waited for.
   void Settle();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <streambuf>
 #include <vector>
 
 #include "kifu/formats.h"
@@ -101,20 +102,53 @@ bool GetPlace(const std::string& text, std::size_t* at, AutosavePlace* place) {
   return true;
 }
 
+// The fields ahead of a record of `length` bytes.
+std::string Head(const AutosavePlace& place, std::size_t length) {
+  std::string head = kFirstLine;
+  PutField("path", place.path, &head);
+  PutField("caption", place.caption, &head);
+  PutField("line", LineText(place.line), &head);
+  PutField("shown", std::to_string(place.shown), &head);
+  return head + "kif " + std::to_string(length) + '\n';
+}
+
+// Counts what it is given and keeps none of it.
+class CountBuf : public std::streambuf {
+ public:
+  std::size_t count = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++count;
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    count += static_cast<std::size_t>(n);
+    return n;
+  }
+};
+
+bool Put(std::streambuf* out, const std::string& bytes) {
+  const auto n = static_cast<std::streamsize>(bytes.size());
+  return out->sputn(bytes.data(), n) == n;
+}
+
 }  // namespace
+
+bool WriteAutosave(const Kifu& record, const AutosavePlace& place, std::streambuf* out) {
+  KifuError error;
+  CountBuf length;
+  return WriteKifu(Format::Kifu, record, &length, &error, nullptr) &&
+         Put(out, Head(place, length.count)) &&
+         WriteKifu(Format::Kifu, record, out, &error, nullptr) && Put(out, "\n");
+}
 
 // The record is written in place and the fields before it are put ahead of it, so that a long
 // record's text is made once, with no copy of it beside it.
 bool AutosaveText(const Kifu& record, const AutosavePlace& place, std::string* text) {
   KifuError error;
   if (!WriteKifu(Format::Kifu, record, text, &error, nullptr)) return false;
-  std::string head = kFirstLine;
-  PutField("path", place.path, &head);
-  PutField("caption", place.caption, &head);
-  PutField("line", LineText(place.line), &head);
-  PutField("shown", std::to_string(place.shown), &head);
-  head += "kif " + std::to_string(text->size()) + '\n';
-  text->insert(0, head);
+  text->insert(0, Head(place, text->size()));
   *text += '\n';
   return true;
 }

@@ -9,6 +9,7 @@
 // read, so every version is given back.
 
 #include <cstddef>
+#include <streambuf>
 #include <string>
 
 #include "record/kifu_tree.h"
@@ -25,6 +26,12 @@ struct AutosavePlace {
 // The autosave text of `record` with the window's `place`; false when the record could not be
 // written.
 bool AutosaveText(const Kifu& record, const AutosavePlace& place, std::string* text);
+
+// The same text handed to `out` as it is made, for a record too long to hold its text whole
+// beside the game: the record is written twice, first only to count its length.
+bool WriteAutosave(const Kifu& record, const AutosavePlace& place, std::streambuf* out);
+// Records with more moves than this on their main line are written by WriteAutosave.
+constexpr std::size_t kAutosaveStreamedPlies = 2000000;
 
 // Reads an autosave text: the window's place, and the record's text, to be read as Open reads
 // a record. False when the text is damaged (not whole, or of no version known).

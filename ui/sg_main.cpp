@@ -142,10 +142,15 @@ void TSgMainForm::KeepAutosave() {
     autosave.Remove();
     return;
   }
+  const AutosavePlace place = {recordPath, Caption(), game.Path(), game.Shown()};
+  // A huge record's text is never held whole beside the game: the board waits for the disk.
+  if (game.Record().main.moves.size() > kAutosaveStreamedPlies) {
+    autosave.WriteNow(
+        [&](std::streambuf* out) { return WriteAutosave(game.Record(), place, out); });
+    return;
+  }
   autosave.Settle();
-  if (AutosaveText(game.Record(), {recordPath, Caption(), game.Path(), game.Shown()},
-                   &autosaveText))
-    autosave.Write(&autosaveText);
+  if (AutosaveText(game.Record(), place, &autosaveText)) autosave.Write(&autosaveText);
 }
 
 void TSgMainForm::StartAutosave() {

@@ -15,11 +15,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "app_fixture.h"
 #include "fileio/autosave.h"
+#include "kifu/formats.h"
 #include "record/game_kifu.h"
 #include "record/kifu_tree.h"
 #include "ui/sg_autosave.h"
@@ -27,6 +29,24 @@
 namespace {
 
 constexpr char kRestore[] = "前回の対局を復元しますか？";
+
+class StringSink : public std::streambuf {
+ public:
+  explicit StringSink(std::string* text) : text(text) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text->push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text->append(s, static_cast<std::size_t>(n));
+    return n;
+  }
+
+ private:
+  std::string* text;
+};
 
 class AutosaveTest : public FileTest {
  protected:
@@ -211,6 +231,27 @@ TEST_F(AutosaveTest, ARestoredGameShowsTheLineAndTheMoveItWasAt) {
   EXPECT_NE(At(7, 3), nullptr) << "８四歩 is on the board";
   EXPECT_EQ(At(2, 3), nullptr) << "３四歩, of the main line, is not";
   EXPECT_EQ(At(1, 5), nullptr) << "nor ２六歩, played after the move shown";
+}
+
+// A huge record's autosave is written as it is made: the same bytes as the text made whole.
+TEST_F(AutosaveTest, AnAutosaveWrittenAsItIsMadeIsTheWholeText) {
+  Kifu kifu;
+  KifuError error;
+  ASSERT_TRUE(ReadKifu(Format::Kif,
+                       "*はじめ\r\n   1 ７六歩(77)\r\n   2 ３四歩(33)\r\n\r\n変化：2手\r\n"
+                       "   2 ８四歩(83)\r\n*ここから\r\n",
+                       &kifu, &error));
+  const AutosavePlace place = {"/tmp/a game.kif", "a game [*]", {{1, 0}}, 1};
+  std::string whole;
+  ASSERT_TRUE(AutosaveText(kifu, place, &whole));
+  std::string made;
+  StringSink sink(&made);
+  EXPECT_TRUE(WriteAutosave(kifu, place, &sink));
+  EXPECT_EQ(made, whole);
+  AutosavePlace read;
+  std::string record;
+  EXPECT_TRUE(ReadAutosave(made, &read, &record));
+  EXPECT_EQ(read.line, place.line);
 }
 
 // Autosaves earlier versions left: the board's own record of the line followed, then the whole
