@@ -50,7 +50,7 @@ work=$3
 launcher_pid=$!
 rezo_pid=
 cleanup_inside() {
-  if [[ -n $rezo_pid ]]; then kill "$rezo_pid" 2>/dev/null || true; fi
+  stop_board
   kill "$launcher_pid" 2>/dev/null || true
 }
 trap cleanup_inside EXIT

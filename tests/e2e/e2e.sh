@@ -25,7 +25,7 @@ done
 work=$(mktemp -d)
 rezo_pid=
 cleanup() {
-  if [[ -n $rezo_pid ]]; then kill "$rezo_pid" 2>/dev/null || true; fi
+  stop_board
   stop_xvfb
   rm -rf "$work"
 }

@@ -19,7 +19,7 @@ done
 work=$(mktemp -d)
 rezo_pid=
 cleanup() {
-  if [[ -n $rezo_pid ]]; then kill -9 "$rezo_pid" 2>/dev/null || true; fi
+  if [[ -n $rezo_pid ]]; then kill -9 "$rezo_pid" 2>/dev/null || true; wait "$rezo_pid" 2>/dev/null || true; fi
   stop_xvfb
   rm -rf "$work"
 }

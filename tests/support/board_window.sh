@@ -18,6 +18,20 @@ start_xvfb() {  # size
   export DISPLAY=:$(head -n1 "$work/display")
 }
 
+# Ends the board started as $rezo_pid, if any, and waits for it (ten seconds, then SIGKILL): a
+# board ended by a signal still writes its autosave, which must not land in a folder the
+# caller's exit trap is removing.
+stop_board() {
+  [[ -n ${rezo_pid:-} ]] || return 0
+  kill "$rezo_pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$rezo_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$rezo_pid" 2>/dev/null || true
+  wait "$rezo_pid" 2>/dev/null || true
+}
+
 # Ends the server start_xvfb started, if any (for the caller's exit trap).
 stop_xvfb() {
   if [[ -n ${xvfb_pid:-} ]]; then
