@@ -22,6 +22,20 @@ std::size_t Utf8Bad(std::string_view bytes, bool more) {
 
 }  // namespace
 
+std::size_t AppendChunk(std::streambuf* in, std::size_t chunk, std::string* raw, bool* end) {
+  const std::streamsize avail = in->in_avail();
+  const std::size_t want = avail > 0 && static_cast<std::size_t>(avail) < chunk
+                               ? static_cast<std::size_t>(avail)
+                               : chunk;
+  const std::size_t had = raw->size();
+  raw->resize(had + want);
+  const std::streamsize n = in->sgetn(raw->data() + had, static_cast<std::streamsize>(want));
+  const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
+  raw->resize(had + got);
+  if (got < want) *end = true;
+  return got;
+}
+
 StreamLines::StreamLines(std::streambuf* in, std::size_t chunk) : in(in), chunk(chunk) {}
 
 bool StreamLines::Fail(std::int64_t line, std::string reason, KifuError* error) {
@@ -38,18 +52,8 @@ bool StreamLines::Fill(KifuError* error) {
     checked = checked > pos ? checked - pos : 0;
     pos = 0;
   }
-  // A text in memory says how much it holds: a short one takes no room for a whole chunk.
-  const std::streamsize avail = in->in_avail();
-  const std::size_t want = avail > 0 && static_cast<std::size_t>(avail) < chunk
-                               ? static_cast<std::size_t>(avail)
-                               : chunk;
   const std::size_t had = raw.size();
-  raw.resize(had + want);
-  const std::streamsize n = in->sgetn(raw.data() + had, static_cast<std::streamsize>(want));
-  const std::size_t got = n > 0 ? static_cast<std::size_t>(n) : 0;
-  raw.resize(had + got);
-  consumed += static_cast<std::int64_t>(got);
-  if (got < want) eof = true;
+  consumed += static_cast<std::int64_t>(AppendChunk(in, chunk, &raw, &eof));
   const std::size_t nul = raw.find('\0', had);
   if (nul != std::string::npos)
     return Fail(number + LineAt(raw, nul), "a NUL byte (not a text file)", error);

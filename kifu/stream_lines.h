@@ -9,6 +9,11 @@
 #include "kifu/formats.h"
 #include "kifu/lines.h"
 
+// Appends the next chunk of `in` to `raw`: `chunk` bytes, or fewer when a text in memory says
+// it holds fewer, so that a short one takes no room for a whole chunk. The bytes appended;
+// fewer than asked set `*end`, the stream having no more.
+std::size_t AppendChunk(std::streambuf* in, std::size_t chunk, std::string* raw, bool* end);
+
 // The lines of a KIF or KI2 record read from a stream in chunks, decoded to UTF-8, so that a
 // record of any size costs its moves and never a copy of its text. A NUL byte stops the read
 // as soon as its chunk comes in; a line that is not text in the record's encoding stops it at

@@ -10,6 +10,7 @@
 
 #include "kifu/formats.h"
 #include "kifu/lines.h"
+#include "kifu/stream_lines.h"
 #include "kifu/text_out.h"
 
 const char kUsiLetters[kKomaKindCount + 1] = "KRBGSNLP";
@@ -144,20 +145,12 @@ bool StreamWords::Fail(std::int64_t line, const char* reason, KifuError* error) 
   return false;
 }
 
-// Appends a chunk; a NUL in it ends the read. A text in memory says how much it holds and
-// comes in at once.
+// Appends a chunk; a NUL in it ends the read.
 bool StreamWords::Fill(KifuError* error) {
   raw.erase(0, pos);
   pos = 0;
-  const std::streamsize avail = in->in_avail();
-  const std::size_t want = avail > 0 && static_cast<std::size_t>(avail) < chunk
-                               ? static_cast<std::size_t>(avail)
-                               : chunk;
   const std::size_t had = raw.size();
-  raw.resize(had + want);
-  const std::streamsize n = in->sgetn(raw.data() + had, static_cast<std::streamsize>(want));
-  raw.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(n, 0)));
-  if (raw.size() < had + want) eof = true;
+  AppendChunk(in, chunk, &raw, &eof);
   const std::size_t nul = raw.find('\0', had);
   if (nul == std::string::npos) return true;
   // The LF of a CR LF whose CR is passed is no line end of its own.
